@@ -1,0 +1,100 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cr {
+
+namespace {
+
+template <class N>
+bool parseNumber(const std::string& text, N& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
+           "                       [--data-dir DIR] [--input FILE] [--record FILE] [--seed N]\n"
+           "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
+           "                       | delete KEY | clear [--data-dir DIR]\n";
+}
+
+ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    if (!args.empty() && args[0] == "settings") {
+        o.settingsArgs = std::vector<std::string>(args.begin() + 1, args.end());
+        return parsed;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                parsed.error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--scene") {
+            if (!value(text)) {
+                break;
+            }
+            o.scene = text;
+        } else if (flag == "--seconds") {
+            double s = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, s) || !std::isfinite(s) || s < 0) {
+                parsed.error = "--seconds needs a number of seconds, not \"" + text + "\"";
+                break;
+            }
+            o.seconds = s;
+        } else if (flag == "--frames") {
+            long n = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, n) || n < 0) {
+                parsed.error = "--frames needs a whole number, not \"" + text + "\"";
+                break;
+            }
+            o.frames = n;
+        } else if (flag == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, n)) {
+                parsed.error = "--seed needs a whole number, not \"" + text + "\"";
+                break;
+            }
+            o.seed = n;
+        } else if (flag == "--data-dir" || flag == "--input" || flag == "--record") {
+            if (!value(text)) {
+                break;
+            }
+            if (text.empty()) {
+                parsed.error = flag + " needs a path";
+                break;
+            }
+            (flag == "--data-dir" ? o.dataDir : flag == "--input" ? o.inputFile : o.recordFile) = text;
+        } else {
+            parsed.error = "unknown argument \"" + flag + "\"";
+            break;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace cr

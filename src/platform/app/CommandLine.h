@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line. Parsing never exits: a bad flag comes back as an error text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cr {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;     // name or build index
+    std::optional<double> seconds;        // stop after this much game-clock time
+    std::optional<long> frames;           // stop after this many frames
+    std::optional<std::string> dataDir;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> recordFile;
+    std::uint64_t seed = 1;
+    bool help = false;
+    // `checkpoint-rush settings ...`: the arguments after the word "settings".
+    std::optional<std::vector<std::string>> settingsArgs;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParsedOptions parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace cr

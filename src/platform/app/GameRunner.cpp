@@ -1,0 +1,187 @@
+#include "platform/app/GameRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/InputFeed.h"
+#include "platform/app/SdlWindow.h"
+#include "platform/app/StoreFlush.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/LoadSceneAfter.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/SettingsTool.h"
+
+#ifndef CR_CONTENT_DIR
+#define CR_CONTENT_DIR "content"
+#endif
+
+namespace cr {
+
+namespace {
+
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr float kLongestWindowFrame = 0.1f;
+
+std::filesystem::path contentRoot() {
+    if (const char* fromEnv = std::getenv("CHECKPOINT_RUSH_CONTENT"); fromEnv && *fromEnv) {
+        return fromEnv;
+    }
+    std::error_code ignored;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    for (const auto& candidate : {exe.parent_path() / "content", exe.parent_path() / ".." / "content"}) {
+        if (std::filesystem::exists(candidate / "build.json", ignored)) {
+            return candidate;
+        }
+    }
+    return CR_CONTENT_DIR;
+}
+
+void registerPlatformComponents(ComponentRegistry& registry) { registry.add<LoadSceneAfter>(); }
+
+struct RunLimits {
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    bool reached(const Engine& engine) const {
+        const Time& time = engine.time();
+        return (frames && time.frameCount() >= *frames) ||
+               (seconds && time.realTime() >= *seconds - 1e-9);
+    }
+};
+
+void printSummary(Engine& engine, const SceneManager& scenes) {
+    nlohmann::json summary = {{"scene", scenes.currentName()},
+                              {"frames", engine.time().frameCount()},
+                              {"seconds", engine.time().realTime()}};
+    std::cout << summary.dump() << std::endl;
+}
+
+int runLoop(Engine& engine, SdlWindow* window, App& app, const RunLimits& limits) {
+    if (window == nullptr) {
+        while (!engine.quitRequested() && !limits.reached(engine)) {
+            engine.tick(kHeadlessFrameSeconds);
+        }
+        return 0;
+    }
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine)) {
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        float seconds = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        last = now;
+        if (auto request = app.takeResolutionRequest()) {
+            window->resize(*request, false);
+        }
+        window->setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
+        app.setScreenSize(window->size());
+        engine.tick(std::min(seconds, kLongestWindowFrame));
+        window->present();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
+    ParsedOptions parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "checkpoint-rush: " << parsed.error << "\n" << usageText();
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    Log log;
+    if (options.settingsArgs) {
+        return runSettingsTool(*options.settingsArgs, std::cout, std::cerr, log);
+    }
+
+    std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
+                                                    : defaultDataFolder();
+    log.openFile(dataDir / "checkpoint-rush.log");
+    std::filesystem::path content = contentRoot();
+    std::string error;
+    BuildList buildList = BuildList::load(content / "build.json", error);
+    if (!error.empty()) {
+        std::cerr << "checkpoint-rush: " << error << "\n";
+        return 2;
+    }
+
+    std::unique_ptr<ScriptedInput> script;
+    if (options.inputFile) {
+        TimelineResult timeline = ScriptedInput::load(*options.inputFile);
+        if (!timeline.ok()) {
+            std::cerr << "checkpoint-rush: " << timeline.error << "\n";
+            return 2;
+        }
+        script = std::make_unique<ScriptedInput>(std::move(timeline.timeline));
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    if (!options.headless) {
+        window = SdlWindow::open("Checkpoint Rush", ScreenSize{}, error);
+        if (!window) {
+            log.warning(error + "; running headless");
+        }
+    }
+
+    Engine engine(log, options.seed);
+    SettingsStore store(log);
+    store.open(settingsFileIn(dataDir));
+    StoreFlush storeFlush(store);
+    Input input(&log);
+    InputRecorder recorder;
+    InputSource* source = script ? static_cast<InputSource*>(script.get()) : window.get();
+    InputFeed inputFeed(input, source, options.recordFile ? &recorder : nullptr);
+    App app(engine, log);
+    ComponentRegistry registry;
+    registerPlatformComponents(registry);
+    if (setup.registerComponents) {
+        setup.registerComponents(registry);
+    }
+    SceneLoader loader(registry, content);
+    SceneManager scenes(engine, loader, std::move(buildList));
+
+    engine.provide(input);
+    engine.provide(inputFeed);
+    engine.provide(app);
+    engine.provide(loader);
+    engine.provide(scenes);
+    engine.provide(store);
+    engine.provide(storeFlush);  // last: commits what the frame wrote, after a scene switch
+
+    std::string startError = scenes.loadNow(options.scene.value_or("0"));
+    if (!startError.empty()) {
+        std::cerr << "checkpoint-rush: " << startError << "\n";
+        return 2;
+    }
+    RunLimits limits{options.seconds, options.frames};
+    int code = runLoop(engine, window.get(), app, limits);
+    engine.shutdown();
+    if (options.recordFile) {
+        SaveResult saved = recorder.save(*options.recordFile);
+        if (!saved.ok()) {
+            std::cerr << "checkpoint-rush: " << saved.error << "\n";
+            code = code == 0 ? 1 : code;
+        }
+    }
+    printSummary(engine, scenes);
+    return code;
+}
+
+}  // namespace cr

@@ -1,0 +1,17 @@
+#include "platform/app/InputFeed.h"
+
+namespace cr {
+
+void InputFeed::beginFrame(Engine& engine) {
+    long frame = static_cast<long>(engine.time().frameCount());
+    std::vector<InputEvent> events;
+    if (source_ != nullptr) {
+        events = source_->poll(frame);
+    }
+    if (recorder_ != nullptr && !events.empty()) {
+        recorder_->record(frame, events);
+    }
+    input_.beginFrame(events, engine.time().unscaledFrameSeconds());
+}
+
+}  // namespace cr

@@ -1,0 +1,80 @@
+#pragma once
+// What the engine knows about a component class, built once from its `describe` declaration:
+// the fields a scene file may set and the operations that may be called by name
+// (timed calls, messages and button bindings all go through the same table).
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+namespace cr {
+
+class Behaviour;
+class GameObject;
+
+// The argument of a call by name: none, an int, a float or a text.
+using Argument = std::variant<std::monostate, int, float, std::string>;
+
+// A field value that cannot be used; the loader adds file, object and field to the message.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves what a field refers to while a scene is being built.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // "#a/b" paths: from the scene root, or from the prefab root inside a prefab.
+    // Throws FieldError when nothing has that path.
+    virtual GameObject& resolveObject(const std::string& reference) = 0;
+    // The first component on the referenced object that `matches`; throws FieldError if none.
+    virtual Behaviour& resolveComponent(const std::string& reference,
+                                        const std::function<bool(const Behaviour&)>& matches,
+                                        std::string_view typeName) = 0;
+    // Content files named by fields (sounds, sprites) are relative to the content folder.
+    virtual std::string contentPath(const std::string& relative) = 0;
+};
+
+// Where the objects and components of a copied hierarchy went.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    virtual GameObject* object(GameObject* original) const = 0;
+    virtual Behaviour* component(Behaviour* original) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Behaviour&, const nlohmann::json&, FieldContext&)> read;
+    // Points references into a copied hierarchy at the copies (empty for plain values).
+    std::function<void(Behaviour&, const CopyMap&)> remap;
+};
+
+struct OperationInfo {
+    // Returns false when the argument does not fit the operation.
+    std::function<bool(Behaviour&, const Argument&)> call;
+    bool takesArgument = false;
+};
+
+struct ClassInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, OperationInfo, std::less<>> operations;
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;  // empty: not copyable
+
+    const FieldInfo* findField(std::string_view fieldName) const;
+    const OperationInfo* findOperation(std::string_view operationName) const;
+};
+
+// "cr::GameController" -> "GameController": the name scene files use.
+std::string shortTypeName(const std::type_info& type);
+
+}  // namespace cr

@@ -1,0 +1,39 @@
+#pragma once
+// The debug log: info, warning and error lines to stderr and, once opened, a log file.
+// Recent lines are kept in memory so tests can read what was reported.
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace cr {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    explicit Log(bool echoToStderr = true) : echo_(echoToStderr) {}
+
+    void openFile(const std::filesystem::path& path);
+    void setEcho(bool echo) { echo_ = echo; }
+
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+    void write(LogLevel level, std::string_view text);
+
+    // The most recent lines, oldest first, each as "level: text".
+    const std::deque<std::string>& recent() const { return recent_; }
+    bool contains(std::string_view fragment) const;
+    void clearRecent() { recent_.clear(); }
+
+private:
+    static constexpr std::size_t kRecentLimit = 2000;
+    bool echo_;
+    std::ofstream file_;
+    std::deque<std::string> recent_;
+};
+
+}  // namespace cr

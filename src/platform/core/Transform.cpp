@@ -1,0 +1,72 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+namespace cr {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p != nullptr ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p != nullptr ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    const Transform* p = parent();
+    localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p != nullptr ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+    const Transform* p = parent();
+    localRotation_ = (p != nullptr ? p->rotation().inverse() * world : world).normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p != nullptr ? cr::scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::translate(Vec3 offset, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * offset : offset));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+    Quat delta = Quat::euler(eulerDegrees);
+    if (space == Space::Self) {
+        localRotation_ = (localRotation_ * delta).normalized();
+    } else {
+        setRotation(delta * rotation());
+    }
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 direction = target - position();
+    if (direction.lengthSquared() > 1e-12f) {
+        setRotation(Quat::lookRotation(direction, worldUp));
+    }
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = localPosition_ + localRotation_ * cr::scale(localScale_, local);
+    const Transform* up = parent();
+    return up != nullptr ? up->transformPoint(p) : p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    const Transform* up = parent();
+    Vec3 inParent = up != nullptr ? up->inverseTransformPoint(world) : world;
+    Vec3 unrotated = localRotation_.inverse() * (inParent - localPosition_);
+    auto safeDivide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
+            safeDivide(unrotated.z, localScale_.z)};
+}
+
+}  // namespace cr

@@ -1,0 +1,57 @@
+#include "platform/input/InputRecorder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace cr {
+
+void InputRecorder::record(long frame, std::span<const InputEvent> events) {
+    if (frame < 0) {
+        throw std::invalid_argument("input recorder: frame " + std::to_string(frame) +
+                                    " is before the first frame");
+    }
+    const auto at = std::upper_bound(timeline_.begin(), timeline_.end(), frame,
+                                     [](long f, const TimedEvent& e) { return f < e.frame; });
+    Timeline batch;
+    batch.reserve(events.size());
+    for (const auto& event : events) {
+        TimedEvent timed{frame, event};
+        // Record what the game saw: it reads axis values clamped, and the file holds only -1..1.
+        if (auto* axis = std::get_if<AxisEvent>(&timed.event)) {
+            axis->value = clampAxisValue(axis->value);
+        }
+        batch.push_back(std::move(timed));
+    }
+    timeline_.insert(at, std::make_move_iterator(batch.begin()),
+                     std::make_move_iterator(batch.end()));
+}
+
+SaveResult InputRecorder::save(const std::filesystem::path& path) const {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return {path.string() + ": cannot write input recording"};
+        }
+        out << formatTimeline(timeline_);
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return {path.string() + ": writing the input recording failed"};
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return {path.string() + ": cannot replace file: " + ec.message()};
+    }
+    return {};
+}
+
+}  // namespace cr

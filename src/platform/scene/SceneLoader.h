@@ -1,0 +1,45 @@
+#pragma once
+// Builds a scene from its JSON file. Guarantees: the whole file is validated before anything
+// goes live; every error names the file, the object path and the field (and line and column
+// for unparsable JSON); a failed load returns no scene and changes nothing.
+// Algorithm: parse -> create every object and component -> bind fields (references can point
+// anywhere in the file, since every object exists by then).
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Scene.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace cr {
+
+class Engine;
+
+struct SceneLoadResult {
+    std::unique_ptr<Scene> scene;  // null on failure
+    std::string error;             // empty on success
+};
+
+class SceneLoader {
+public:
+    SceneLoader(const ComponentRegistry& registry, std::filesystem::path contentRoot)
+        : registry_(registry), contentRoot_(std::move(contentRoot)) {}
+
+    // `file` is relative to the content folder (or absolute).
+    SceneLoadResult loadFile(Engine& engine, const std::filesystem::path& file,
+                             const std::string& sceneName, int buildIndex) const;
+    SceneLoadResult loadText(Engine& engine, const std::string& text, const std::string& fileName,
+                             const std::string& sceneName, int buildIndex) const;
+    // A prefab copied into the live scene at run time; returns null and logs on failure.
+    GameObject* instantiatePrefab(Scene& scene, const std::filesystem::path& file,
+                                  GameObject* parent = nullptr) const;
+
+    const std::filesystem::path& contentRoot() const { return contentRoot_; }
+    const ComponentRegistry& registry() const { return registry_; }
+
+private:
+    const ComponentRegistry& registry_;
+    std::filesystem::path contentRoot_;
+};
+
+}  // namespace cr

@@ -1,0 +1,64 @@
+#pragma once
+// Stored settings: typed values (int, float or text) under case-sensitive text keys.
+// Guarantees: reads never touch the disk; save() commits all pending changes in one
+// transaction or none of them (a failed commit keeps them pending); a file that cannot be
+// read is moved aside and replaced, never silently overwritten; nothing here throws.
+// Algorithm: an in-memory map mirrors one SQLite table; a dirty-key set drives each save.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cr {
+
+class Log;
+
+class SettingsStore {
+public:
+    struct Entry {
+        std::string key;
+        enum class Type { Int, Float, Text } type;
+        std::string value;  // decimal text; floats round-trip exactly
+    };
+
+    explicit SettingsStore(Log& log);
+    ~SettingsStore();  // saves pending changes
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Loads the file, creating it (and its folder) when missing. Changes made before
+    // open() stay pending and are applied on top of what the file holds.
+    void open(const std::filesystem::path& file);
+    const std::filesystem::path& file() const;
+    // False when no file could be opened or created: the store then works in memory only.
+    bool isOpen() const;
+
+    int getInt(std::string_view key, int defaultValue) const;
+    float getFloat(std::string_view key, float defaultValue) const;
+    std::string getText(std::string_view key, std::string_view defaultValue) const;
+    bool hasKey(std::string_view key) const;
+    std::optional<Entry> entry(std::string_view key) const;
+    std::vector<Entry> entries() const;  // sorted by key
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setText(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Commits pending changes; does no SQL when nothing is pending. On failure the changes
+    // stay pending (isDirty() stays true) and the failure is logged.
+    void save();
+    bool isDirty() const;
+    // Transactions committed so far; lets callers see that an idle save did no work.
+    std::uint64_t commitCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cr

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cr {
+
+class ComponentRegistry;
+
+void registerUiComponents(ComponentRegistry& registry);
+
+}  // namespace cr

@@ -1,0 +1,192 @@
+#include "platform/input/TimelineFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+
+namespace cr {
+namespace {
+
+TEST(InputTimeline, readsEveryKindOfEvent) {
+    const char* text = R"({ "version": 1, "events": [
+      { "frame": 0, "key": 13, "down": true },
+      { "frame": 3, "key": 13, "down": false },
+      { "frame": 5, "touch": 0, "phase": "began", "x": 100, "y": 200 },
+      { "frame": 5, "touch": 0, "phase": "canceled", "x": 100.5, "y": -2 },
+      { "frame": 6, "pointer": "move", "x": 10, "y": 20 },
+      { "frame": 6, "pointer": "down", "button": 0, "x": 10, "y": 20 },
+      { "frame": 7, "pointer": "up", "button": 2, "x": 11, "y": 20 },
+      { "frame": 9, "axis": "Horizontal", "value": 0.5 }
+    ] })";
+    const TimelineResult result = parseTimeline(text, "run.json");
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Timeline expected = {
+        {0, KeyEvent{Key::Return, true}},
+        {3, KeyEvent{Key::Return, false}},
+        {5, TouchEvent{0, TouchPhase::Began, {100, 200}}},
+        {5, TouchEvent{0, TouchPhase::Canceled, {100.5f, -2}}},
+        {6, PointerEvent{PointerAction::Move, 0, {10, 20}}},
+        {6, PointerEvent{PointerAction::Down, PointerButton::Left, {10, 20}}},
+        {7, PointerEvent{PointerAction::Up, PointerButton::Middle, {11, 20}}},
+        {9, AxisEvent{"Horizontal", 0.5f}},
+    };
+    EXPECT_EQ(result.timeline, expected);
+}
+
+TEST(InputTimeline, emptyEventListIsValid) {
+    const TimelineResult result = parseTimeline(R"({"version": 1, "events": []})", "empty.json");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.timeline.empty());
+}
+
+struct BadTimeline {
+    const char* name;
+    std::string text;
+    std::vector<std::string> mustMention;
+};
+
+// An event list around one event, so each case shows only what is wrong.
+std::string withEvents(const std::string& events) {
+    return R"({"version": 1, "events": [)" + events + "]}";
+}
+
+TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
+    const std::vector<BadTimeline> cases = {
+        // Broken JSON: the position of the offending character.
+        {"stray character", "{\n  \"version\": 1,\n  @\n}", {"bad.json:3:3: invalid JSON"}},
+        {"bad literal on second line",
+         "{\"version\": 1,\n\"events\": [ tru ]}",
+         {"bad.json:2:", "invalid JSON"}},
+        {"cut short", "{\"version\": 1,\n \"events\": [", {"bad.json:2:", "invalid JSON"}},
+        {"empty file", "", {"bad.json:1:1: invalid JSON"}},
+        // Shape of the file.
+        {"top level not an object", "[]", {"bad.json: top level", "object"}},
+        {"version missing", R"({"events": []})", {"missing field \"version\""}},
+        {"version unsupported", R"({"version": 2, "events": []})", {"version", "2"}},
+        {"events missing", R"({"version": 1})", {"missing field \"events\""}},
+        {"events not a list", R"({"version": 1, "events": {}})", {"events", "array"}},
+        {"unknown top-level field",
+         R"({"version": 1, "events": [], "fps": 60})",
+         {"unknown field \"fps\""}},
+        // Events.
+        {"event not an object", withEvents("3"), {"events[0]", "object"}},
+        {"frame missing",
+         withEvents(R"({"key": 13, "down": true})"),
+         {"events[0]", "missing field \"frame\""}},
+        {"frame negative",
+         withEvents(R"({"frame": -1, "key": 13, "down": true})"),
+         {"events[0].frame", "between 0"}},
+        {"frame fractional",
+         withEvents(R"({"frame": 1.5, "key": 13, "down": true})"),
+         {"events[0].frame", "whole number"}},
+        {"no event kind",
+         withEvents(R"({"frame": 0, "down": true})"),
+         {"events[0]", "needs one of"}},
+        {"two event kinds",
+         withEvents(R"({"frame": 0, "key": 13, "axis": "H", "down": true})"),
+         {"events[0]", "both \"key\" and \"axis\""}},
+        {"misspelt field",
+         withEvents(R"({"frame": 0, "pointer": "down", "buton": 0, "button": 0, "x": 0, "y": 0})"),
+         {"events[0]", "unknown field \"buton\""}},
+        {"key down missing",
+         withEvents(R"({"frame": 0, "key": 13, "down": true}, {"frame": 1, "key": 13})"),
+         {"events[1]", "missing field \"down\""}},
+        {"key down not a bool",
+         withEvents(R"({"frame": 0, "key": 13, "down": "yes"})"),
+         {"events[0].down", "true or false", "\"yes\""}},
+        {"key given by name",
+         withEvents(R"({"frame": 0, "key": "Return", "down": true})"),
+         {"events[0].key", "key number", "\"Return\""}},
+        {"key out of range",
+         withEvents(R"({"frame": 0, "key": 10000000000, "down": true})"),
+         {"events[0].key", "between"}},
+        {"touch phase unknown",
+         withEvents(R"({"frame": 0, "touch": 0, "phase": "start", "x": 0, "y": 0})"),
+         {"events[0].phase", "\"began\"", "\"start\""}},
+        {"touch position missing",
+         withEvents(R"({"frame": 0, "touch": 0, "phase": "began", "x": 0})"),
+         {"events[0]", "missing field \"y\""}},
+        {"touch position not a number",
+         withEvents(R"({"frame": 0, "touch": 0, "phase": "began", "x": "0", "y": 0})"),
+         {"events[0].x", "number"}},
+        {"pointer press without button",
+         withEvents(R"({"frame": 0, "pointer": "down", "x": 0, "y": 0})"),
+         {"events[0]", "missing field \"button\""}},
+        {"pointer action unknown",
+         withEvents(R"({"frame": 0, "pointer": "drag", "x": 0, "y": 0})"),
+         {"events[0].pointer", "\"move\""}},
+        {"pointer button negative",
+         withEvents(R"({"frame": 0, "pointer": "up", "button": -1, "x": 0, "y": 0})"),
+         {"events[0].button", "between 0"}},
+        {"axis value out of range",
+         withEvents(R"({"frame": 0, "axis": "Steer", "value": 1.5})"),
+         {"events[0].value", "between -1 and 1"}},
+        {"axis value not a number",
+         withEvents(R"({"frame": 0, "axis": "Steer", "value": null})"),
+         {"events[0].value", "number"}},
+        {"axis name empty",
+         withEvents(R"({"frame": 0, "axis": "", "value": 0})"),
+         {"events[0].axis", "empty"}},
+        {"frames out of order",
+         withEvents(
+             R"({"frame": 2, "key": 13, "down": true}, {"frame": 2, "key": 13, "down": false},
+                       {"frame": 1, "key": 32, "down": true})"),
+         {"events[2].frame", "before", "frame order"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimelineResult result = parseTimeline(c.text, "bad.json");
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.timeline.empty());
+        EXPECT_EQ(result.error.rfind("bad.json:", 0), 0u) << result.error;
+        for (const auto& fragment : c.mustMention) {
+            EXPECT_NE(result.error.find(fragment), std::string::npos)
+                << "expected \"" << fragment << "\" in: " << result.error;
+        }
+    }
+}
+
+TEST(InputTimeline, loadNamesTheFileItCouldNotRead) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "input_timeline_load";
+    std::filesystem::create_directories(dir);
+    const auto broken = dir / "broken.json";
+    std::ofstream(broken) << "{\n\n   x";
+
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {dir / "missing.json", "cannot open"},
+        {dir, "directory"},
+        {broken, ":3:4: invalid JSON"},
+    };
+    for (const auto& [path, fragment] : cases) {
+        SCOPED_TRACE(path.string());
+        const TimelineResult result = loadTimeline(path);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error.rfind(path.string(), 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(fragment), std::string::npos) << result.error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputTimeline, writesOneEventPerLineInFieldOrder) {
+    const Timeline timeline = {
+        {0, KeyEvent{Key::Return, true}},
+        {5, TouchEvent{1, TouchPhase::Moved, {100, 0.1f}}},
+        {6, PointerEvent{PointerAction::Down, PointerButton::Right, {10, 20}}},
+        {9, AxisEvent{"Horizontal", -0.5f}},
+    };
+    EXPECT_EQ(formatTimeline(timeline),
+              "{ \"version\": 1, \"events\": [\n"
+              "  {\"frame\":0,\"key\":13,\"down\":true},\n"
+              "  {\"frame\":5,\"touch\":1,\"phase\":\"moved\",\"x\":100,\"y\":0.1},\n"
+              "  {\"frame\":6,\"pointer\":\"down\",\"button\":1,\"x\":10,\"y\":20},\n"
+              "  {\"frame\":9,\"axis\":\"Horizontal\",\"value\":-0.5}\n"
+              "] }\n");
+}
+
+}  // namespace
+}  // namespace cr

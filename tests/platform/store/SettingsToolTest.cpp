@@ -1,0 +1,158 @@
+#include "platform/store/SettingsTool.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/TempFolder.h"
+
+namespace cr {
+namespace {
+
+// Stands for the test's data folder in a case's arguments.
+const std::string kDir = "<dir>";
+
+const std::string kSeedList =
+    "Volume\ttext\tloud\n"
+    "gamma\tfloat\t1.5\n"
+    "name\ttext\tAna Lee\n"
+    "volume\tint\t7\n";
+
+struct ToolCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string errFragment;  // empty: err must be empty
+    std::string listAfter;    // what `list` shows afterwards
+};
+
+void PrintTo(const ToolCase& toolCase, std::ostream* os) {
+    *os << toolCase.name;
+}
+
+struct Result {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Result runTool(std::vector<std::string> args, const std::filesystem::path& dir, Log& log) {
+    for (auto& arg : args) {
+        if (arg == kDir) {
+            arg = dir.string();
+        }
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = runSettingsTool(args, out, err, log);
+    return {code, out.str(), err.str()};
+}
+
+class StoreToolTest : public testing::TestWithParam<ToolCase> {
+protected:
+    void SetUp() override {
+        SettingsStore store(log_);
+        store.open(settingsFileIn(folder_.path()));
+        store.setInt("volume", 7);
+        store.setText("Volume", "loud");
+        store.setFloat("gamma", 1.5f);
+        store.setText("name", "Ana Lee");
+    }
+
+    test::TempFolder folder_;
+    Log log_{false};
+};
+
+TEST_P(StoreToolTest, GivesTheExpectedExitOutputAndStoredState) {
+    const ToolCase& c = GetParam();
+    Result result = runTool(c.args, folder_.path(), log_);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, c.out);
+    if (c.errFragment.empty()) {
+        EXPECT_EQ(result.err, "");
+    } else {
+        EXPECT_NE(result.err.find(c.errFragment), std::string::npos) << result.err;
+    }
+    Result list = runTool({"--data-dir", kDir, "list"}, folder_.path(), log_);
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, c.listAfter);
+}
+
+const std::string kUsage = "usage:";
+const std::string kNotInt = "is not a whole number";
+const std::string kNotFloat = "is not a finite decimal number";
+
+// clang-format off
+const ToolCase kCases[] = {
+    {"ListIsSortedByKey", {"--data-dir", kDir, "list"}, 0, kSeedList, "", kSeedList},
+    {"OptionMayFollowTheVerb", {"list", "--data-dir", kDir}, 0, kSeedList, "", kSeedList},
+    {"GetInt", {"--data-dir", kDir, "get", "volume"}, 0, "int\t7\n", "", kSeedList},
+    {"GetIsCaseSensitive", {"--data-dir", kDir, "get", "Volume"}, 0, "text\tloud\n", "", kSeedList},
+    {"GetFloat", {"get", "gamma", "--data-dir", kDir}, 0, "float\t1.5\n", "", kSeedList},
+    {"GetAbsentKey", {"--data-dir", kDir, "get", "missing"}, 1, "", "no key 'missing'", kSeedList},
+    {"SetLowestInt", {"--data-dir", kDir, "set", "low", "int", "-2147483648"}, 0, "", "",
+     "Volume\ttext\tloud\ngamma\tfloat\t1.5\nlow\tint\t-2147483648\nname\ttext\tAna Lee\n"
+     "volume\tint\t7\n"},
+    {"SetReplacesType", {"--data-dir", kDir, "set", "volume", "text", "quiet"}, 0, "", "",
+     "Volume\ttext\tloud\ngamma\tfloat\t1.5\nname\ttext\tAna Lee\nvolume\ttext\tquiet\n"},
+    {"SetFloat", {"--data-dir", kDir, "set", "gamma", "float", "0.1"}, 0, "", "",
+     "Volume\ttext\tloud\ngamma\tfloat\t0.1\nname\ttext\tAna Lee\nvolume\tint\t7\n"},
+    {"SetEmptyText", {"--data-dir", kDir, "set", "note", "text", ""}, 0, "", "",
+     "Volume\ttext\tloud\ngamma\tfloat\t1.5\nname\ttext\tAna Lee\nnote\ttext\t\n"
+     "volume\tint\t7\n"},
+    {"DoubleDashEndsOptions", {"--data-dir", kDir, "--", "set", "--key", "text", "--value"}, 0, "",
+     "", "--key\ttext\t--value\n" + kSeedList},
+    {"IntAboveRange", {"--data-dir", kDir, "set", "k", "int", "2147483648"}, 2, "", kNotInt, kSeedList},
+    {"IntWithTrailingText", {"--data-dir", kDir, "set", "k", "int", "12abc"}, 2, "", kNotInt, kSeedList},
+    {"IntWithLeadingSpace", {"--data-dir", kDir, "set", "k", "int", " 1"}, 2, "", kNotInt, kSeedList},
+    {"IntWithFraction", {"--data-dir", kDir, "set", "k", "int", "1.5"}, 2, "", kNotInt, kSeedList},
+    {"IntEmpty", {"--data-dir", kDir, "set", "volume", "int", ""}, 2, "", kNotInt, kSeedList},
+    {"FloatOutOfRange", {"--data-dir", kDir, "set", "k", "float", "1e999"}, 2, "", kNotFloat, kSeedList},
+    {"FloatNaN", {"--data-dir", kDir, "set", "k", "float", "nan"}, 2, "", kNotFloat, kSeedList},
+    {"FloatInfinite", {"--data-dir", kDir, "set", "k", "float", "inf"}, 2, "", kNotFloat, kSeedList},
+    {"FloatWord", {"--data-dir", kDir, "set", "gamma", "float", "high"}, 2, "", kNotFloat, kSeedList},
+    {"UnknownType", {"--data-dir", kDir, "set", "k", "bool", "1"}, 2, "", "unknown type", kSeedList},
+    {"DeleteKey", {"--data-dir", kDir, "delete", "volume"}, 0, "", "",
+     "Volume\ttext\tloud\ngamma\tfloat\t1.5\nname\ttext\tAna Lee\n"},
+    {"DeleteAbsentKey", {"--data-dir", kDir, "delete", "missing"}, 1, "", "no key", kSeedList},
+    {"Clear", {"--data-dir", kDir, "clear"}, 0, "", "", ""},
+    {"NoVerb", {"--data-dir", kDir}, 2, "", kUsage, kSeedList},
+    {"UnknownVerb", {"--data-dir", kDir, "dump"}, 2, "", kUsage, kSeedList},
+    {"UnknownOption", {"--data-dir", kDir, "--force", "clear"}, 2, "", kUsage, kSeedList},
+    {"DataDirWithoutFolder", {"clear", "--data-dir"}, 2, "", kUsage, kSeedList},
+    {"GetWithoutKey", {"--data-dir", kDir, "get"}, 2, "", kUsage, kSeedList},
+    {"SetWithoutValue", {"--data-dir", kDir, "set", "volume", "int"}, 2, "", kUsage, kSeedList},
+    {"SetWithExtraWord", {"--data-dir", kDir, "set", "volume", "int", "1", "2"}, 2, "", kUsage, kSeedList},
+    {"ClearWithExtraWord", {"--data-dir", kDir, "clear", "all"}, 2, "", kUsage, kSeedList},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(All, StoreToolTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ToolCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(StoreToolFailureTest, AnUnusableDataFolderIsReportedForEveryVerb) {
+    test::TempFolder folder;
+    const auto blocker = folder.path() / "blocker";
+    test::writeBytes(blocker, "a file where a folder should be");
+    Log log(false);
+    const std::vector<std::vector<std::string>> verbs = {
+        {"list"}, {"get", "k"}, {"set", "k", "int", "1"}, {"delete", "k"}, {"clear"}};
+    for (auto args : verbs) {
+        SCOPED_TRACE(args.front());
+        args.insert(args.end(), {"--data-dir", (blocker / "data").string()});
+        Result result = runTool(args, folder.path(), log);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("cannot open"), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace cr
