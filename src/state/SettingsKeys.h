@@ -34,9 +34,13 @@ inline const SettingKey<int> number{"number", 0};
 inline const SettingKey<int> UserConsent{"UserConsent", 0};
 
 // The default is the reading component's own camIndex, so the caller passes it.
-inline SettingKey<int> playerCam(int camIndex) { return {"playerCam", camIndex}; }
+inline SettingKey<int> playerCam(int camIndex) {
+    return {"playerCam", camIndex};
+}
 
-inline SettingKey<std::string> truckOwned(int n) { return {"Truck" + std::to_string(n), "no"}; }
+inline SettingKey<std::string> truckOwned(int n) {
+    return {"Truck" + std::to_string(n), "no"};
+}
 inline SettingKey<std::string> truckSpeed(int n) {
     return {"Truck" + std::to_string(n) + "Speed", "50"};
 }
@@ -52,11 +56,17 @@ inline SettingKey<int> playerPurchased(int n) {
 inline SettingKey<int> carPurchased(int n) {
     return {"iscar" + std::to_string(n) + "Purchased", 0};
 }
-inline SettingKey<int> material(int n) { return {"Material" + std::to_string(n), 0}; }
+inline SettingKey<int> material(int n) {
+    return {"Material" + std::to_string(n), 0};
+}
 // 1 once the level scene named `scene` has been finished.
-inline SettingKey<int> levelFinished(const std::string& scene) { return {scene, 0}; }
+inline SettingKey<int> levelFinished(const std::string& scene) {
+    return {scene, 0};
+}
 // Best finishing time of that level in seconds; 0 means none yet.
-inline SettingKey<float> bestTime(const std::string& scene) { return {scene + "_BestTime", 0.0f}; }
+inline SettingKey<float> bestTime(const std::string& scene) {
+    return {scene + "_BestTime", 0.0f};
+}
 // "Awarded" once the daily reward was given on that day of the year (1..366).
 inline SettingKey<std::string> dayAwarded(int dayOfYear) {
     return {std::to_string(dayOfYear), ""};

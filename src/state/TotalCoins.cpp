@@ -17,7 +17,9 @@ int addCoinsSaturated(int balance, long long change) {
                                                   std::numeric_limits<int>::max()));
 }
 
-SettingsStore& TotalCoins::store() const { return engine().get<SettingsStore>(); }
+SettingsStore& TotalCoins::store() const {
+    return engine().get<SettingsStore>();
+}
 
 void TotalCoins::start() {
     UpdateCoins();
@@ -54,8 +56,12 @@ void TotalCoins::SubtractCoins(int SubtractingCoins) {
     UpdateCoins();
 }
 
-int TotalCoins::getCoinCount() { return readSetting(store(), keys::TotalCoins); }
+int TotalCoins::getCoinCount() {
+    return readSetting(store(), keys::TotalCoins);
+}
 
-void TotalCoins::ClearCoins() { store().deleteAll(); }
+void TotalCoins::ClearCoins() {
+    store().deleteAll();
+}
 
 }  // namespace cr

@@ -24,7 +24,9 @@ std::optional<ScreenSize> App::takeResolutionRequest() {
     return request;
 }
 
-void App::quit() { engine_.quit(); }
+void App::quit() {
+    engine_.quit();
+}
 
 bool isWebAddress(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {

@@ -46,7 +46,9 @@ public:
     bool openUrl(std::string_view url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     // How the backend shows an address (a browser in a window); none headless.
-    void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+    void setUrlOpener(std::function<void(const std::string&)> opener) {
+        opener_ = std::move(opener);
+    }
 
     LocalDate localDate() const;
     // Tests and tools fix the date; an empty value means the device's clock.

@@ -88,7 +88,9 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
                 parsed.error = flag + " needs a path";
                 break;
             }
-            (flag == "--data-dir" ? o.dataDir : flag == "--input" ? o.inputFile : o.recordFile) = text;
+            (flag == "--data-dir" ? o.dataDir
+             : flag == "--input"  ? o.inputFile
+                                  : o.recordFile) = text;
         } else {
             parsed.error = "unknown argument \"" + flag + "\"";
             break;

@@ -9,9 +9,9 @@ namespace cr {
 
 struct Options {
     bool headless = false;
-    std::optional<std::string> scene;     // name or build index
-    std::optional<double> seconds;        // stop after this much game-clock time
-    std::optional<long> frames;           // stop after this many frames
+    std::optional<std::string> scene;  // name or build index
+    std::optional<double> seconds;     // stop after this much game-clock time
+    std::optional<long> frames;        // stop after this many frames
     std::optional<std::string> dataDir;
     std::optional<std::string> inputFile;
     std::optional<std::string> recordFile;

@@ -43,7 +43,8 @@ std::filesystem::path contentRoot() {
     }
     std::error_code ignored;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
-    for (const auto& candidate : {exe.parent_path() / "content", exe.parent_path() / ".." / "content"}) {
+    for (const auto& candidate :
+         {exe.parent_path() / "content", exe.parent_path() / ".." / "content"}) {
         if (std::filesystem::exists(candidate / "build.json", ignored)) {
             return candidate;
         }
@@ -51,7 +52,9 @@ std::filesystem::path contentRoot() {
     return CR_CONTENT_DIR;
 }
 
-void registerPlatformComponents(ComponentRegistry& registry) { registry.add<LoadSceneAfter>(); }
+void registerPlatformComponents(ComponentRegistry& registry) {
+    registry.add<LoadSceneAfter>();
+}
 
 struct RunLimits {
     std::optional<double> seconds;
@@ -80,7 +83,8 @@ int runLoop(Engine& engine, SdlWindow* window, App& app, const RunLimits& limits
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine)) {
         std::uint64_t now = SDL_GetPerformanceCounter();
-        float seconds = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        float seconds =
+            static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;
         if (auto request = app.takeResolutionRequest()) {
             window->resize(*request, false);
@@ -111,8 +115,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return runSettingsTool(*options.settingsArgs, std::cout, std::cerr, log);
     }
 
-    std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
-                                                    : defaultDataFolder();
+    std::filesystem::path dataDir =
+        options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataFolder();
     log.openFile(dataDir / "checkpoint-rush.log");
     std::filesystem::path content = contentRoot();
     std::string error;

@@ -11,18 +11,30 @@ int keyCodeFromSdl(int sdlKey) {
         return sdlKey;  // ASCII keys share their codes
     }
     switch (sdlKey) {
-        case SDLK_UP: return 273;
-        case SDLK_DOWN: return 274;
-        case SDLK_RIGHT: return 275;
-        case SDLK_LEFT: return 276;
-        case SDLK_RSHIFT: return 303;
-        case SDLK_LSHIFT: return 304;
-        case SDLK_RCTRL: return 305;
-        case SDLK_LCTRL: return 306;
-        case SDLK_RALT: return 307;
-        case SDLK_LALT: return 308;
-        case SDLK_AC_BACK: return 27;  // a phone's back button reads as Escape
-        default: break;
+        case SDLK_UP:
+            return 273;
+        case SDLK_DOWN:
+            return 274;
+        case SDLK_RIGHT:
+            return 275;
+        case SDLK_LEFT:
+            return 276;
+        case SDLK_RSHIFT:
+            return 303;
+        case SDLK_LSHIFT:
+            return 304;
+        case SDLK_RCTRL:
+            return 305;
+        case SDLK_LCTRL:
+            return 306;
+        case SDLK_RALT:
+            return 307;
+        case SDLK_LALT:
+            return 308;
+        case SDLK_AC_BACK:
+            return 27;  // a phone's back button reads as Escape
+        default:
+            break;
     }
     if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) {
         return 282 + (sdlKey - SDLK_F1);
@@ -37,8 +49,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize 
         return nullptr;
     }
     SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -100,9 +112,9 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                out.push_back(PointerEvent{PointerAction::Move, 0,
-                                           flip(static_cast<float>(event.motion.x),
-                                                static_cast<float>(event.motion.y))});
+                out.push_back(PointerEvent{
+                    PointerAction::Move, 0,
+                    flip(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -120,9 +132,9 @@ void SdlWindow::translate(const SDL_Event& event, std::vector<InputEvent>& out) 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                               : event.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
+            TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
             int finger = fingerNumber(static_cast<long long>(event.tfinger.fingerId));
             if (phase == TouchPhase::Ended) {
                 fingers_.erase(static_cast<long long>(event.tfinger.fingerId));

@@ -19,7 +19,8 @@ BuildList BuildList::load(const std::filesystem::path& file, std::string& error)
     return parse(buffer.str(), file.string(), error);
 }
 
-BuildList BuildList::parse(const std::string& text, const std::string& fileName, std::string& error) {
+BuildList BuildList::parse(const std::string& text, const std::string& fileName,
+                           std::string& error) {
     using nlohmann::json;
     BuildList list;
     json document = json::parse(text, nullptr, false);
@@ -37,7 +38,8 @@ BuildList BuildList::parse(const std::string& text, const std::string& fileName,
             error = label + ": needs a \"name\" and a \"file\"";
             return {};
         }
-        BuildEntry entry{index, item["name"].get<std::string>(), item["file"].get<std::string>(), {}};
+        BuildEntry entry{
+            index, item["name"].get<std::string>(), item["file"].get<std::string>(), {}};
         if (item.contains("aliases")) {
             if (!item["aliases"].is_array()) {
                 error = label + ": \"aliases\" must be a list of names";

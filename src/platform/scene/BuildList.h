@@ -20,7 +20,8 @@ class BuildList {
 public:
     // Reads build.json; on failure returns an empty list and sets `error` (file and entry named).
     static BuildList load(const std::filesystem::path& file, std::string& error);
-    static BuildList parse(const std::string& text, const std::string& fileName, std::string& error);
+    static BuildList parse(const std::string& text, const std::string& fileName,
+                           std::string& error);
 
     const BuildEntry* byIndex(int index) const;
     const BuildEntry* byName(std::string_view nameOrAlias) const;

@@ -5,8 +5,12 @@
 
 namespace cr {
 
-void LoadSceneAfter::start() { invoke("Load", seconds); }
+void LoadSceneAfter::start() {
+    invoke("Load", seconds);
+}
 
-void LoadSceneAfter::Load() { engine().get<SceneManager>().loadScene(sceneName); }
+void LoadSceneAfter::Load() {
+    engine().get<SceneManager>().loadScene(sceneName);
+}
 
 }  // namespace cr

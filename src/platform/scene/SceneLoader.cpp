@@ -21,7 +21,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string lineAndColumn(const std::string& text, std::size_t byte) {
     std::size_t line = 1;
@@ -37,7 +39,9 @@ std::string lineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-bool isComment(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool isComment(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 // Finds by exact path from `root`, whether active or not. "" is the root itself.
 GameObject* findBelow(GameObject& root, const std::string& path) {
@@ -51,7 +55,8 @@ GameObject* findInScene(const Scene& scene, const std::string& path) {
         if (root->name() != first) {
             continue;
         }
-        GameObject* found = slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+        GameObject* found =
+            slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
         if (found != nullptr) {
             return found;
         }
@@ -73,7 +78,8 @@ struct PendingComponent {
 
 class Builder : public FieldContext {
 public:
-    Builder(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& contentRoot)
+    Builder(Scene& scene, const ComponentRegistry& registry,
+            const std::filesystem::path& contentRoot)
         : scene_(scene), registry_(registry), contentRoot_(contentRoot) {}
 
     void buildDocument(const json& document, const std::string& file) {
@@ -108,7 +114,8 @@ public:
 
     GameObject& resolveObject(const std::string& reference) override {
         if (reference.empty() || reference[0] != '#') {
-            throw FieldError("a reference must look like \"#Path/To/Object\", not " + quote(reference));
+            throw FieldError("a reference must look like \"#Path/To/Object\", not " +
+                             quote(reference));
         }
         std::string path = reference.substr(1);
         GameObject* found = nullptr;
@@ -160,8 +167,8 @@ private:
         try {
             return prefabs_.emplace(file, json::parse(text)).first->second;
         } catch (const json::parse_error& e) {
-            throw SceneError(file + ": " + lineAndColumn(text, e.byte) + ": not valid JSON: " +
-                             e.what());
+            throw SceneError(file + ": " + lineAndColumn(text, e.byte) +
+                             ": not valid JSON: " + e.what());
         }
     }
 
@@ -278,10 +285,11 @@ private:
                                  bool prefabRoot) {
         std::string context = origin.file + ": object under " +
                               quote(parent != nullptr ? parent->path() : "(scene root)");
-        static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                      "components", "children", "prefab", "overrides"};
+        static const char* kKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                      "scale", "components", "children", "prefab",   "overrides"};
         for (const auto& [key, value] : spec.items()) {
-            if (isComment(key) || std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) {
+            if (isComment(key) ||
+                std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) {
                 continue;
             }
             throw SceneError(context + ": unknown key " + quote(key));
@@ -442,7 +450,8 @@ SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
     try {
         document = json::parse(text);
     } catch (const json::parse_error& e) {
-        return {nullptr, fileName + ": " + lineAndColumn(text, e.byte) + ": not valid JSON: " + e.what()};
+        return {nullptr,
+                fileName + ": " + lineAndColumn(text, e.byte) + ": not valid JSON: " + e.what()};
     }
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     try {

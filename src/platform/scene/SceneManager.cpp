@@ -38,7 +38,9 @@ bool SceneManager::loadScene(int buildIndex) {
     return !loadSceneAsync(buildIndex)->failed;
 }
 
-bool SceneManager::loadScene(std::string_view name) { return !loadSceneAsync(name)->failed; }
+bool SceneManager::loadScene(std::string_view name) {
+    return !loadSceneAsync(name)->failed;
+}
 
 std::shared_ptr<const SceneLoadProgress> SceneManager::loadSceneAsync(int buildIndex) {
     return request(buildList_.byIndex(buildIndex), "#" + std::to_string(buildIndex));
@@ -61,8 +63,12 @@ std::string SceneManager::loadNow(std::string_view nameOrIndex) {
     return {};
 }
 
-int SceneManager::currentIndex() const { return engine_.scene().buildIndex(); }
+int SceneManager::currentIndex() const {
+    return engine_.scene().buildIndex();
+}
 
-const std::string& SceneManager::currentName() const { return engine_.scene().name(); }
+const std::string& SceneManager::currentName() const {
+    return engine_.scene().name();
+}
 
 }  // namespace cr

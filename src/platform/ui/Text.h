@@ -16,7 +16,9 @@ public:
     int fontSize = 24;
 
     static void describe(Describe<Text>& d) {
-        d.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+        d.field("text", &Text::text)
+            .field("color", &Text::color)
+            .field("fontSize", &Text::fontSize);
     }
 };
 

@@ -5,6 +5,8 @@
 
 namespace cr {
 
-void registerUiComponents(ComponentRegistry& registry) { registry.add<Text>(); }
+void registerUiComponents(ComponentRegistry& registry) {
+    registry.add<Text>();
+}
 
 }  // namespace cr
