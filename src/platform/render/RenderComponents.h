@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cr {
+
+class ComponentRegistry;
+
+void registerRenderComponents(ComponentRegistry& registry);
+
+}  // namespace cr
