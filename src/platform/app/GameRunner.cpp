@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadSceneAfter.h"
 #include "platform/scene/SceneLoader.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestWindowFrame = 0.1f;
+constexpr double kWindowFrameSeconds = 1.0 / 60.0;  // when vsync does not pace the loop
 
 std::filesystem::path contentRoot() {
     if (const char* fromEnv = std::getenv("CHECKPOINT_RUSH_CONTENT"); fromEnv && *fromEnv) {
@@ -73,7 +75,8 @@ void printSummary(Engine& engine, const SceneManager& scenes) {
     std::cout << summary.dump() << std::endl;
 }
 
-int runLoop(Engine& engine, SdlWindow* window, App& app, const RunLimits& limits) {
+int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput, App& app,
+            const RunLimits& limits) {
     if (window == nullptr) {
         while (!engine.quitRequested() && !limits.reached(engine)) {
             engine.tick(kHeadlessFrameSeconds);
@@ -81,7 +84,8 @@ int runLoop(Engine& engine, SdlWindow* window, App& app, const RunLimits& limits
         return 0;
     }
     std::uint64_t last = SDL_GetPerformanceCounter();
-    while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine)) {
+    while (!engine.quitRequested() && !(windowInput != nullptr && windowInput->closeRequested()) &&
+           !limits.reached(engine)) {
         std::uint64_t now = SDL_GetPerformanceCounter();
         float seconds =
             static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
@@ -93,6 +97,11 @@ int runLoop(Engine& engine, SdlWindow* window, App& app, const RunLimits& limits
         app.setScreenSize(window->size());
         engine.tick(std::min(seconds, kLongestWindowFrame));
         window->present();
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < kWindowFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kWindowFrameSeconds - spent) * 1000.0));
+        }
     }
     return 0;
 }
@@ -150,7 +159,15 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     StoreFlush storeFlush(store);
     Input input(&log);
     InputRecorder recorder;
-    InputSource* source = script ? static_cast<InputSource*>(script.get()) : window.get();
+    std::unique_ptr<SdlInputSource> windowInput;
+    if (window) {
+        SdlWindow* shown = window.get();
+        windowInput = std::make_unique<SdlInputSource>([shown] {
+            ScreenSize size = shown->size();
+            return SdlInputSource::PixelSize{size.width, size.height};
+        });
+    }
+    InputSource* source = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     InputFeed inputFeed(input, source, options.recordFile ? &recorder : nullptr);
     App app(engine, log);
     ComponentRegistry registry;
@@ -175,7 +192,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     RunLimits limits{options.seconds, options.frames};
-    int code = runLoop(engine, window.get(), app, limits);
+    int code = runLoop(engine, window.get(), windowInput.get(), app, limits);
     engine.shutdown();
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);
