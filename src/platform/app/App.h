@@ -36,6 +36,8 @@ public:
     // A request; the window backend picks it up.
     void setResolution(int width, int height, bool fullScreen);
     std::optional<ScreenSize> takeResolutionRequest();
+    // Whether the last accepted request asked for full screen.
+    bool fullScreenRequested() const { return fullScreenRequest_; }
 
     int sleepTimeout() const { return sleepTimeout_; }
     void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }

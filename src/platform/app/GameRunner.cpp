@@ -9,16 +9,21 @@
 
 #include <SDL.h>
 
+#include "platform/ads/AdPlatform.h"
+#include "platform/app/AdOverlayView.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/InputFeed.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/app/StoreFlush.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadSceneAfter.h"
 #include "platform/scene/SceneLoader.h"
@@ -26,6 +31,9 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SettingsTool.h"
+#include "platform/ui/SdlUiPainter.h"
+#include "platform/ui/UiComponents.h"
+#include "platform/ui/UiService.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
@@ -56,6 +64,9 @@ std::filesystem::path contentRoot() {
 
 void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<LoadSceneAfter>();
+    registerUiComponents(registry);
+    registerAudioComponents(registry);
+    registerRenderComponents(registry);
 }
 
 struct RunLimits {
@@ -75,8 +86,19 @@ void printSummary(Engine& engine, const SceneManager& scenes) {
     std::cout << summary.dump() << std::endl;
 }
 
+// What a window frame draws after the engine's tick: the canvas, then the ads over it.
+struct WindowDrawing {
+    UiService& ui;
+    UiPainter* painter;
+    AdOverlayView& ads;
+};
+
+Vec2 screenVector(ScreenSize size) {
+    return {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
 int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput, App& app,
-            const RunLimits& limits) {
+            const RunLimits& limits, const WindowDrawing& drawing) {
     if (window == nullptr) {
         while (!engine.quitRequested() && !limits.reached(engine)) {
             engine.tick(kHeadlessFrameSeconds);
@@ -91,11 +113,20 @@ int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput
             static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;
         if (auto request = app.takeResolutionRequest()) {
-            window->resize(*request, false);
+            window->resize(*request, app.fullScreenRequested());
         }
         window->setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
         app.setScreenSize(window->size());
         engine.tick(std::min(seconds, kLongestWindowFrame));
+        Vec2 screen = screenVector(app.screenSize());
+        drawing.ads.handleInput(engine.get<Input>(), screen);
+        window->clear();
+        if (drawing.painter != nullptr) {
+            drawing.ui.draw(engine.scene(), *drawing.painter);
+            drawing.painter->begin(screen);
+            drawing.ads.draw(*drawing.painter, screen);
+            drawing.painter->end();
+        }
         window->present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -153,10 +184,13 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
 
+    // Before the engine: the sources the engine unloads talk to it on the way down.
+    Audio audio(log, window ? AudioOutput::Device : AudioOutput::Silent);
     Engine engine(log, options.seed);
     SettingsStore store(log);
     store.open(settingsFileIn(dataDir));
     StoreFlush storeFlush(store);
+    AdPlatform ads(store, log, content / "ads.json");
     Input input(&log);
     InputRecorder recorder;
     std::unique_ptr<SdlInputSource> windowInput;
@@ -180,6 +214,17 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
 
     engine.provide(input);
     engine.provide(inputFeed);
+    UiService ui(engine, [&app] {
+        ScreenSize s = app.screenSize();
+        return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
+    });
+    engine.provide(ui);  // after the input feed: it reads this frame's touches
+    std::unique_ptr<SdlUiPainter> painter;
+    if (window && window->renderer() != nullptr) {
+        painter = std::make_unique<SdlUiPainter>(window->renderer(), log, content);
+    }
+    engine.provide(audio);
+    engine.provide(ads);
     engine.provide(app);
     engine.provide(loader);
     engine.provide(scenes);
@@ -189,10 +234,14 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
     if (!startError.empty()) {
         std::cerr << "checkpoint-rush: " << startError << "\n";
+        // Now, while the services it calls on the way down still exist.
+        engine.shutdown();
         return 2;
     }
     RunLimits limits{options.seconds, options.frames};
-    int code = runLoop(engine, window.get(), windowInput.get(), app, limits);
+    AdOverlayView adView(ads);
+    int code = runLoop(engine, window.get(), windowInput.get(), app, limits,
+                       WindowDrawing{ui, painter.get(), adView});
     engine.shutdown();
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);

@@ -61,13 +61,17 @@ void SdlWindow::setSleepAllowed(bool allowed) {
     allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
 }
 
-void SdlWindow::present() {
-    if (renderer_ == nullptr) {
-        return;
+void SdlWindow::clear() {
+    if (renderer_ != nullptr) {
+        SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
+        SDL_RenderClear(renderer_);
     }
-    SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::present() {
+    if (renderer_ != nullptr) {
+        SDL_RenderPresent(renderer_);
+    }
 }
 
 }  // namespace cr

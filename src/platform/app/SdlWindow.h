@@ -25,6 +25,7 @@ public:
     ScreenSize size() const;
     void resize(ScreenSize size, bool fullScreen);
     void setSleepAllowed(bool allowed);
+    void clear();
     void present();
     // For drawing backends that paint onto the window (the UI canvas, ad overlays).
     SDL_Renderer* renderer() const { return renderer_; }

@@ -3,22 +3,42 @@
 // player would see.
 #include <string>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
-#include "platform/core/Math.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/ui/Graphic.h"
 
 namespace cr {
 
-class Text : public Behaviour {
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// Scene files name the alignment: "upperLeft" ... "lowerRight".
+template <>
+struct FieldCodec<TextAlignment> {
+    static std::string typeName() { return "text alignment"; }
+    static void read(TextAlignment& value, const nlohmann::json& j, FieldContext& context);
+};
+
+class Text : public Graphic {
 public:
     std::string text;
-    Color color;
-    int fontSize = 24;
+    int fontSize = 24;  // reference pixels
+    TextAlignment alignment = TextAlignment::UpperLeft;
 
     static void describe(Describe<Text>& d) {
+        describeGraphic(d);
         d.field("text", &Text::text)
-            .field("color", &Text::color)
-            .field("fontSize", &Text::fontSize);
+            .field("fontSize", &Text::fontSize)
+            .field("alignment", &Text::alignment);
     }
 };
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cr {
+
+class ComponentRegistry;
+
+void registerAdsComponents(ComponentRegistry& registry);
+
+}  // namespace cr

@@ -1,0 +1,98 @@
+#include "platform/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/Tone.h"
+#include "platform/audio/WavDecoder.h"
+
+namespace cr {
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ClipError(file.string() + ": no such file or it cannot be read");
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+AudioClip AudioClip::load(const std::filesystem::path& file) {
+    const std::string kind = file.extension().string();
+    const std::string name = file.stem().string();
+    if (kind == ".wav" || kind == ".WAV") {
+        std::vector<std::uint8_t> bytes = readBytes(file);
+        try {
+            DecodedWav wav = decodeWav(bytes);
+            return fromSamples(name, wav.sampleRate, wav.channels, std::move(wav.samples));
+        } catch (const ClipError& e) {
+            throw ClipError(file.string() + ": " + e.what());
+        }
+    }
+    if (kind == ".json") {
+        std::vector<std::uint8_t> bytes = readBytes(file);
+        try {
+            nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end());
+            return makeTone(name, toneSpecFromJson(j));
+        } catch (const nlohmann::json::exception& e) {
+            throw ClipError(file.string() + ": " + e.what());
+        } catch (const ClipError& e) {
+            throw ClipError(file.string() + ": " + e.what());
+        }
+    }
+    throw ClipError(file.string() + ": not a sound file (expected .wav or a .json tone)");
+}
+
+AudioClip AudioClip::fromSamples(std::string name, int sampleRate, int channels,
+                                 std::vector<float> samples) {
+    if (channels != 1 && channels != 2) {
+        throw ClipError("has " + std::to_string(channels) +
+                        " channels; only mono and stereo are supported");
+    }
+    if (sampleRate <= 0) {
+        throw ClipError("has no sample rate");
+    }
+    if (samples.empty() || samples.size() % static_cast<std::size_t>(channels) != 0) {
+        throw ClipError(samples.empty() ? "has no samples" : "ends in the middle of a frame");
+    }
+    auto data = std::make_shared<Data>();
+    data->name = std::move(name);
+    data->sampleRate = sampleRate;
+    data->channels = channels;
+    data->frames = static_cast<std::int64_t>(samples.size()) / channels;
+    data->samples = std::move(samples);
+    AudioClip clip;
+    clip.data_ = std::move(data);
+    return clip;
+}
+
+const std::string& AudioClip::name() const {
+    static const std::string none;
+    return data_ ? data_->name : none;
+}
+
+float AudioClip::length() const {
+    return data_ ? static_cast<float>(static_cast<double>(data_->frames) / data_->sampleRate) : 0;
+}
+
+void FieldCodec<AudioClip>::read(AudioClip& value, const nlohmann::json& j, FieldContext& context) {
+    if (j.is_null()) {
+        value = AudioClip();
+        return;
+    }
+    if (!j.is_string()) {
+        throw FieldError("expected the path of a sound file (\"sounds/click.json\") or null");
+    }
+    const std::string relative = j.get<std::string>();
+    try {
+        value = AudioClip::load(context.contentPath(relative));
+    } catch (const ClipError& e) {
+        throw FieldError("sound \"" + relative + "\" cannot be used: " + e.what());
+    }
+}
+
+}  // namespace cr

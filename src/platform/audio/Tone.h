@@ -1,0 +1,31 @@
+#pragma once
+// Built-in sounds made from a short description instead of a recording, so the game ships no
+// audio assets: {"tone": 880, "seconds": 0.08, "shape": "square"}. Optional: "to" (end
+// frequency of a sweep), "volume" (0..1, default 0.5), "fade" (seconds at each end, default
+// 0.005; 0 for seamless loops), "seed" (for "noise"). Shapes: sine, square, triangle, saw, noise.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace cr {
+
+enum class ToneShape { Sine, Square, Triangle, Saw, Noise };
+
+struct ToneSpec {
+    float frequency = 440;
+    float endFrequency = 440;
+    float seconds = 0.1f;
+    ToneShape shape = ToneShape::Sine;
+    float volume = 0.5f;
+    float fade = 0.005f;
+    unsigned seed = 1;
+};
+
+inline constexpr int kToneSampleRate = 22050;
+
+// Throws ClipError naming the bad or unknown entry.
+ToneSpec toneSpecFromJson(const nlohmann::json& j);
+AudioClip makeTone(std::string name, const ToneSpec& spec);
+
+}  // namespace cr

@@ -1,0 +1,357 @@
+#include "platform/ui/UiService.h"
+
+#include <set>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageMesh.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextVertexHook.h"
+#include "platform/ui/UiPainter.h"
+
+namespace cr {
+
+namespace {
+
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool usable(const Behaviour& c) {
+    return !c.isDestroyed() && c.enabled();
+}
+
+// Calls made by handlers may add components; walk a snapshot.
+std::vector<Behaviour*> componentsOf(const GameObject& object) {
+    std::vector<Behaviour*> list;
+    for (const auto& c : object.components()) {
+        list.push_back(c.get());
+    }
+    return list;
+}
+
+// A button shows on its own graphics whether it can be pressed and whether it is held.
+Color tinted(const GameObject& object, Color color) {
+    const Button* button = object.getComponent<Button>();
+    if (button == nullptr || !button->enabled()) {
+        return color;
+    }
+    if (!button->interactable) {
+        return multiply(color, button->disabledTint);
+    }
+    return button->isPressed() ? multiply(color, button->pressedTint) : color;
+}
+
+void runCalls(const std::vector<UiCall>& calls) {
+    // A copy: a call may rebind the button's own lists.
+    const std::vector<UiCall> snapshot = calls;
+    for (const UiCall& call : snapshot) {
+        call.invoke();
+    }
+}
+
+}  // namespace
+
+GameObject* pointerReceiver(GameObject& hit) {
+    for (GameObject* o = &hit; o != nullptr; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            if (usable(*c) && (dynamic_cast<const Button*>(c.get()) != nullptr ||
+                               dynamic_cast<const PointerHandler*>(c.get()) != nullptr)) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+UiService::UiService(Engine& engine, ScreenSizeSource screenSize)
+    : engine_(engine), screenSize_(std::move(screenSize)) {}
+
+Vec2 UiService::screenSize() const {
+    if (screenSize_) {
+        const Vec2 size = screenSize_();
+        if (size.x > 0 && size.y > 0) {
+            return size;
+        }
+    }
+    return kDefaultScreen;
+}
+
+void UiService::beginFrame(Engine& engine) {
+    if (const Input* input = engine.find<Input>()) {
+        readTouches(*input);
+        readMouse(*input);
+    }
+}
+
+void UiService::readTouches(const Input& input) {
+    std::set<PointerKey> down;
+    for (const Touch& touch : input.touches()) {
+        const PointerKey key{Source::Finger, touch.fingerId};
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                pressAt(key, touch.position);
+                down.insert(key);
+                break;
+            case TouchPhase::Ended:
+                release(key, receiverAt(touch.position), touch.position, true);
+                break;
+            case TouchPhase::Canceled:
+                release(key, nullptr, touch.position, false);
+                break;
+            default:
+                down.insert(key);
+                break;
+        }
+    }
+    // A finger that vanished without an end must not leave its control held.
+    std::vector<PointerKey> lost;
+    for (const auto& [key, press] : presses_) {
+        if (key.source == Source::Finger && !down.contains(key)) {
+            lost.push_back(key);
+        }
+    }
+    for (PointerKey key : lost) {
+        release(key, nullptr, {}, false);
+    }
+}
+
+void UiService::readMouse(const Input& input) {
+    // The first finger also drives the pointer; while fingers are down they speak for it.
+    if (input.touchCount() > 0) {
+        return;
+    }
+    const PointerKey key{Source::Mouse, PointerEventData::kMousePointer};
+    const Vec2 at = input.pointerPosition();
+    const bool down = input.getPointerButtonDown(0);
+    const bool up = input.getPointerButtonUp(0);
+    if (up && presses_.contains(key)) {
+        release(key, receiverAt(at), at, true);  // the end of an earlier press
+        if (!down) {
+            return;
+        }
+    }
+    if (down) {
+        pressAt(key, at);
+        if (up && !input.getPointerButton(0)) {
+            release(key, receiverAt(at), at, true);  // pressed and released within the frame
+        }
+    }
+}
+
+bool UiService::pressAt(PointerKey key, Vec2 point) {
+    GameObject* receiver = receiverAt(point);
+    return receiver != nullptr && pressOn(key, *receiver, point);
+}
+
+bool UiService::pressOn(PointerKey key, GameObject& receiver, Vec2 point) {
+    if (presses_.contains(key)) {
+        release(key, nullptr, point, false);  // its end was lost
+    }
+    Press press{Handle<GameObject>(&receiver), false};
+    const PointerEventData event{key.id, point, &receiver};
+    Scene& scene = receiver.scene();
+    for (Behaviour* c : componentsOf(receiver)) {
+        if (!usable(*c)) {
+            continue;
+        }
+        if (auto* button = dynamic_cast<Button*>(c); button && button->interactable) {
+            press.buttonHeld = true;
+            ++button->pressCount_.held;
+            runCalls(button->onPointerDown);
+        }
+        if (auto* handler = dynamic_cast<PointerHandler*>(c)) {
+            scene.guarded(*c, "onPointerDown", [&] { handler->onPointerDown(event); });
+        }
+    }
+    presses_[key] = press;
+    return true;
+}
+
+bool UiService::release(PointerKey key, GameObject* over, Vec2 point, bool mayClick) {
+    auto found = presses_.find(key);
+    if (found == presses_.end()) {
+        return false;
+    }
+    const Press press = found->second;
+    presses_.erase(found);
+    GameObject* receiver = press.receiver.get();
+    if (receiver == nullptr) {
+        return false;
+    }
+    const bool click = mayClick && over == receiver && receiver->activeInHierarchy();
+    const PointerEventData event{key.id, point, receiver};
+    Scene& scene = receiver->scene();
+    const std::vector<Behaviour*> components = componentsOf(*receiver);
+    for (Behaviour* c : components) {
+        auto* button = dynamic_cast<Button*>(c);
+        // The release pairs with the press even if the button changed since.
+        if (button != nullptr && press.buttonHeld && !c->isDestroyed()) {
+            button->pressCount_.held = std::max(0, button->pressCount_.held - 1);
+            runCalls(button->onPointerUp);
+        }
+        if (auto* handler = dynamic_cast<PointerHandler*>(c); handler && usable(*c)) {
+            scene.guarded(*c, "onPointerUp", [&] { handler->onPointerUp(event); });
+        }
+    }
+    if (!click) {
+        return false;
+    }
+    bool clicked = false;
+    for (Behaviour* c : components) {
+        if (!usable(*c)) {
+            continue;
+        }
+        if (auto* button = dynamic_cast<Button*>(c); button && button->interactable) {
+            clicked = true;
+            runCalls(button->onClick);
+        }
+        if (auto* handler = dynamic_cast<PointerHandler*>(c)) {
+            clicked = true;
+            scene.guarded(*c, "onPointerClick", [&] { handler->onPointerClick(event); });
+        }
+    }
+    return clicked;
+}
+
+void UiService::sceneUnloading(Engine&, Scene&) {
+    presses_.clear();
+    namedPresses_.clear();
+}
+
+bool UiService::pointerDown(std::string_view name) {
+    if (namedPresses_.contains(name)) {
+        return false;
+    }
+    GameObject* object = engine_.scene().find(name);
+    if (object == nullptr || !object->activeInHierarchy()) {
+        return false;
+    }
+    GameObject* receiver = pointerReceiver(*object);
+    if (receiver == nullptr) {
+        return false;
+    }
+    const int id = nextNamedPointer_--;
+    pressOn({Source::Named, id}, *receiver, rectOf(*object).center());
+    namedPresses_.emplace(std::string(name), id);
+    return true;
+}
+
+bool UiService::releaseNamed(std::string_view name, bool& clicked) {
+    auto found = namedPresses_.find(name);
+    if (found == namedPresses_.end()) {
+        return false;
+    }
+    const int id = found->second;
+    namedPresses_.erase(found);
+    // Over the same receiver only if the object is still where a finger could reach it.
+    GameObject* object = engine_.scene().find(name);
+    const bool reachable = object != nullptr && object->activeInHierarchy();
+    GameObject* over = reachable ? pointerReceiver(*object) : nullptr;
+    const Vec2 at = reachable ? rectOf(*object).center() : Vec2{};
+    clicked = release({Source::Named, id}, over, at, true);
+    return true;
+}
+
+bool UiService::pointerUp(std::string_view name) {
+    bool clicked = false;
+    return releaseNamed(name, clicked);
+}
+
+bool UiService::press(std::string_view name) {
+    bool clicked = false;
+    return pointerDown(name) && releaseNamed(name, clicked) && clicked;
+}
+
+GameObject* UiService::hitTest(Vec2 point) const {
+    GameObject* top = nullptr;
+    walkCanvas(engine_.scene(), screenSize(), [&](GameObject& object, const UiFrame& frame) {
+        if (!frame.rect.contains(point)) {
+            return;
+        }
+        for (const Graphic* g : object.getComponents<Graphic>()) {
+            if (g->enabled() && g->raycastTarget) {
+                top = &object;  // later in draw order is on top
+                return;
+            }
+        }
+    });
+    return top;
+}
+
+GameObject* UiService::receiverAt(Vec2 point) const {
+    GameObject* hit = hitTest(point);
+    return hit != nullptr ? pointerReceiver(*hit) : nullptr;
+}
+
+ScreenRect UiService::rectOf(const GameObject& object) const {
+    return frameOf(object, screenSize()).rect;
+}
+
+TextGeometry UiService::textGeometry(const Text& text, const FontMetrics& metrics) const {
+    const GameObject& object = text.gameObject();
+    const UiFrame frame = frameOf(object, screenSize());
+    const TextLayout layout{frame.rect, static_cast<float>(text.fontSize) * frame.scale,
+                            text.alignment, tinted(object, text.color)};
+    TextGeometry geometry = buildTextGeometry(text.text, layout, metrics);
+    if (geometry.empty()) {
+        return geometry;
+    }
+    for (Behaviour* c : componentsOf(object)) {
+        if (auto* hook = dynamic_cast<TextVertexHook*>(c); hook && c->isActiveAndEnabled()) {
+            object.scene().guarded(*c, "modifyText", [&] { hook->modifyText(geometry); });
+        }
+    }
+    return geometry;
+}
+
+TextGeometry UiService::textGeometry(const Text& text) const {
+    return textGeometry(text, FontMetrics{});
+}
+
+void UiService::draw(Engine& engine) {
+    if (painter_ != nullptr) {
+        draw(engine.scene(), *painter_);
+    }
+}
+
+void UiService::draw(const Scene& scene, UiPainter& painter) const {
+    painter.begin(screenSize());
+    walkCanvas(scene, screenSize(), [&](GameObject& object, const UiFrame& frame) {
+        for (Graphic* g : object.getComponents<Graphic>()) {
+            if (!g->enabled()) {
+                continue;
+            }
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                const ImageFill fill{image->fillMethod, image->fillAmount(), image->fillOrigin,
+                                     image->fillClockwise};
+                ImageDraw draw{frame.rect, image->sprite,
+                               buildImageMesh(frame.rect, fill, tinted(object, image->color))};
+                if (!draw.triangles.empty()) {
+                    painter.drawImage(draw);
+                }
+            } else if (auto* text = dynamic_cast<Text*>(g)) {
+                TextGeometry geometry = textGeometry(*text, painter.fontMetrics());
+                if (!geometry.empty()) {
+                    painter.drawText(geometry);
+                }
+            } else if (auto* slider = dynamic_cast<Slider*>(g)) {
+                painter.fillRect(frame.rect, tinted(object, slider->color));
+                ScreenRect filled = frame.rect;
+                filled.width *= slider->normalizedValue();
+                if (filled.width > 0) {
+                    painter.fillRect(filled, tinted(object, slider->fillColor));
+                }
+            }
+        }
+    });
+    painter.end();
+}
+
+}  // namespace cr

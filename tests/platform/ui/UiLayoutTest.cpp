@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiTestKit.h"
+
+namespace cr {
+namespace {
+
+using uitest::Recorder;
+using uitest::UiFixture;
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "UI", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
+                                 "matchWidthOrHeight": 0.5}],
+   "children": [
+    {"name": "Panel", "components": [{"type": "Recorder"}]},
+    {"name": "Pause", "components": [
+      {"type": "UiRect", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+       "offset": [-20, -20], "size": [100, 100]},
+      {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "#UI/Panel", "operation": "Ping"}]}]},
+    {"name": "Bar", "components": [
+      {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+       "offset": [0, 10], "size": [-40, 80]}],
+     "children": [{"name": "Half", "components": [
+       {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0.5, 1], "pivot": [0, 0],
+        "size": [0, 0]}]}]},
+    {"name": "Plain"}
+  ]}]})";
+
+TEST(UiLayout, RectsFollowTheScreenSizeThroughTheCanvasScale) {
+    struct Case {
+        Vec2 screen;
+        const char* path;
+        ScreenRect expected;
+    };
+    for (const Case& c : {
+             Case{{1280, 720}, "UI/Pause", {1160, 600, 100, 100}},
+             Case{{2560, 1440}, "UI/Pause", {2320, 1200, 200, 200}},
+             Case{{1280, 720}, "UI/Bar", {20, 10, 1240, 80}},
+             Case{{2560, 1440}, "UI/Bar", {40, 20, 2480, 160}},
+             Case{{2560, 1440}, "UI/Bar/Half", {40, 20, 1240, 160}},
+             Case{{2560, 1440}, "UI/Plain", {0, 0, 2560, 1440}},  // no rect: fills the parent
+         }) {
+        UiFixture game;
+        ASSERT_EQ(game.load(kScene), "");
+        game.screen = c.screen;
+        const ScreenRect r = game.ui().rectOf(game.object(c.path));
+        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.path << " at " << c.screen.x;
+        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.path << " at " << c.screen.x;
+        EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.path << " at " << c.screen.x;
+        EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.path << " at " << c.screen.x;
+    }
+}
+
+TEST(UiLayout, TapsLandWhereTheLayoutPutsTheButton) {
+    UiFixture game;
+    ASSERT_EQ(game.load(kScene), "");
+    game.screen = {2560, 1440};
+    game.tap({1210, 650});  // where the button sits on the reference screen: empty here
+    game.tap({2420, 1300});
+    EXPECT_EQ(game.component<Recorder>("UI/Panel").calls, std::vector<std::string>{"ping"});
+}
+
+TEST(UiLayout, TheCanvasScaleBlendsWidthAndHeight) {
+    struct Case {
+        Vec2 screen;
+        float match;
+        float expected;
+    };
+    for (const Case& c : {
+             Case{{1280, 720}, 0.5f, 1.0f}, Case{{1920, 720}, 0.0f, 1.5f},
+             Case{{1920, 720}, 1.0f, 1.0f},
+             Case{{2560, 360}, 0.5f, 1.0f},  // twice as wide, half as tall
+             Case{{0, 0}, 0.5f, 1.0f},       // no screen yet
+         }) {
+        Canvas canvas;
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_FLOAT_EQ(canvas.scaleFor(c.screen), c.expected)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    }
+}
+
+}  // namespace
+}  // namespace cr
