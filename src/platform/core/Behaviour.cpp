@@ -23,10 +23,18 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->activeInHierarchy();
 }
 
-Transform& Behaviour::transform() const { return object_->transform(); }
-Scene& Behaviour::scene() const { return object_->scene(); }
-Engine& Behaviour::engine() const { return object_->engine(); }
-Time& Behaviour::time() const { return engine().time(); }
+Transform& Behaviour::transform() const {
+    return object_->transform();
+}
+Scene& Behaviour::scene() const {
+    return object_->scene();
+}
+Engine& Behaviour::engine() const {
+    return object_->engine();
+}
+Time& Behaviour::time() const {
+    return engine().time();
+}
 
 void Behaviour::invoke(std::string_view operation, float seconds, Argument argument) {
     if (info_->findOperation(operation) == nullptr) {
@@ -38,7 +46,9 @@ void Behaviour::invoke(std::string_view operation, float seconds, Argument argum
                                 time().gameTime() + std::max(0.0f, seconds));
 }
 
-void Behaviour::cancelInvoke() { engine().scheduler().cancelCalls(*this); }
+void Behaviour::cancelInvoke() {
+    engine().scheduler().cancelCalls(*this);
+}
 
 void Behaviour::cancelInvoke(std::string_view operation) {
     engine().scheduler().cancelCalls(*this, operation);
@@ -53,13 +63,15 @@ bool Behaviour::callOperation(std::string_view operation, const Argument& argume
     if (op == nullptr) {
         return false;
     }
-    bool called = false;
-    scene().guarded(*this, "a call by name", [&] { called = op->call(*this, argument); });
-    if (!called) {
-        engine().log().warning(object_->path() + ": " + typeName() + "." +
-                               std::string(operation) + " does not take that argument");
+    // An operation that throws has been called (and the failure logged); only a refused
+    // argument counts as not called.
+    bool fits = true;
+    scene().guarded(*this, "a call by name", [&] { fits = op->call(*this, argument); });
+    if (!fits) {
+        engine().log().warning(object_->path() + ": " + typeName() + "." + std::string(operation) +
+                               " does not take that argument");
     }
-    return called;
+    return fits;
 }
 
 void Behaviour::startSequence(Sequence sequence) {
@@ -71,6 +83,8 @@ void Behaviour::startSequence(Sequence sequence) {
     engine().scheduler().startSequence(*this, std::move(sequence), time().gameTime());
 }
 
-void Behaviour::stopAllSequences() { engine().scheduler().stopSequences(*this); }
+void Behaviour::stopAllSequences() {
+    engine().scheduler().stopSequences(*this);
+}
 
 }  // namespace cr

@@ -77,11 +77,13 @@ private:
     friend class Scene;
 
     bool enabled_ = true;
-    bool created_ = false;    // onCreate has run
-    bool started_ = false;    // start has run
+    bool created_ = false;  // onCreate has run
+    bool started_ = false;  // start has run
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    // started, enabled, alive and on an active object: the one flag the frame walks test.
+    bool runnable_ = false;
     std::size_t listIndex_ = 0;  // place in the scene's component list
     GameObject* object_ = nullptr;
     const ClassInfo* info_ = nullptr;

@@ -5,12 +5,16 @@
 namespace cr {
 
 Engine::Engine(Log& log, std::uint64_t seed)
-    : log_(log), scheduler_(log), random_(seed),
+    : log_(log),
+      scheduler_(log),
+      random_(seed),
       scene_(std::make_unique<Scene>(*this, "Empty", -1)) {
     scene_->activate();
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+    shutdown();
+}
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
     for (EngineService* s : phases_) {
@@ -28,19 +32,20 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
 
 void Engine::tick(float frameSeconds) {
     time_.beginFrame(frameSeconds);
+    scheduler_.beginFrame();  // next-frame waits asked for until now resume in this frame
     for (EngineService* s : phases_) {
         s->beginFrame(*this);  // input: edges are valid for this frame only
     }
-    scene_->runStarts();       // components enabled last frame start before any update
-    stepPhysics();             // 0..n fixed steps; contacts delivered after each step
-    scene_->runUpdates();      // objects created here start next frame
+    scene_->runStarts();                  // components enabled last frame start before any update
+    stepPhysics();                        // 0..n fixed steps; contacts delivered after each step
+    scene_->runUpdates();                 // objects created here start next frame
     scheduler_.runDue(time_.gameTime());  // timed calls and sequences, in due order
-    scene_->runLateUpdates();  // cameras follow what the updates moved
+    scene_->runLateUpdates();             // cameras follow what the updates moved
     for (EngineService* s : phases_) {
         s->draw(*this);
     }
     scene_->runGui();
-    endOfFrame();              // deferred destroys, then a scene switch, then the store flush
+    endOfFrame();  // deferred destroys, then a scene switch, then the store flush
     time_.endFrame();
 }
 

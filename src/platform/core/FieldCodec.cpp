@@ -74,6 +74,10 @@ void FieldCodec<int>::read(int& value, const nlohmann::json& j, FieldContext&) {
     if (!j.is_number_integer()) {
         throw FieldError("expected a whole number");
     }
+    // Read unsigned values as such: a huge one would wrap round as a signed 64-bit number.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::numeric_limits<int>::max()) {
+        throw FieldError("number out of range for int");
+    }
     auto v = j.get<std::int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
         throw FieldError("number out of range for int");
@@ -108,7 +112,8 @@ void FieldCodec<Vec3>::read(Vec3& value, const nlohmann::json& j, FieldContext&)
 
 void FieldCodec<Quat>::read(Quat& value, const nlohmann::json& j, FieldContext&) {
     auto v = readNumbers(j, 3, 4, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]");
-    value = v.size() == 3 ? Quat::euler(v[0], v[1], v[2]) : Quat{v[0], v[1], v[2], v[3]}.normalized();
+    value =
+        v.size() == 3 ? Quat::euler(v[0], v[1], v[2]) : Quat{v[0], v[1], v[2], v[3]}.normalized();
 }
 
 void FieldCodec<Color>::read(Color& value, const nlohmann::json& j, FieldContext&) {

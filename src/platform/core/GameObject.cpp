@@ -16,7 +16,9 @@ GameObject::~GameObject() {
     }
 }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) {
@@ -32,6 +34,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
         return;
     }
     activeInHierarchy_ = now;
+    scene_->objectActiveChanged(*this);
     if (scene_->isLive()) {
         // Hooks may add components or change children: walk what was there when we began.
         std::size_t count = components_.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,8 +38,18 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     return created;
 }
 
-void Scene::attachRoot(GameObject& object) { roots_.push_back(&object); }
-void Scene::detachRoot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::objectActiveChanged(GameObject& object) {
+    for (auto& c : object.components_) {
+        refreshRunnable(*c);
+    }
+}
+
+void Scene::attachRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
+void Scene::detachRoot(GameObject& object) {
+    std::erase(roots_, &object);
+}
 
 // ---- lifecycle ----------------------------------------------------------------------------
 
@@ -75,6 +86,7 @@ void Scene::componentDeactivated(Behaviour& component) {
 }
 
 void Scene::componentEnabledChanged(Behaviour& component) {
+    refreshRunnable(component);
     if (!live_ || !component.object_->activeInHierarchy_ || !component.created_) {
         return;
     }
@@ -125,6 +137,7 @@ void Scene::runStarts() {
         b->startQueued_ = false;
         if (isActiveAndEnabled(*b)) {
             b->started_ = true;
+            refreshRunnable(*b);
             guarded(*b, "start", [&] { b->start(); });
         }
     }
@@ -137,7 +150,7 @@ void Scene::walk(Hook hook, const char* hookName) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b != nullptr && b->started_ && isActiveAndEnabled(*b)) {
+        if (b != nullptr && b->runnable_) {
             guarded(*b, hookName, [&] { hook(*b); });
         }
     }
@@ -227,6 +240,7 @@ void Scene::endComponent(Behaviour& component) {
         guarded(component, "destroyed", [&] { component.onDestroy(); });
     }
     component.destroyed_ = true;
+    component.runnable_ = false;
     component.lifetime_.end();
     engine_->scheduler().stopSequences(component);
     engine_->scheduler().cancelCalls(component);
@@ -241,7 +255,8 @@ void Scene::destroyComponentNow(Behaviour& component) {
     }
     endComponent(component);
     auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
     if (it != list.end()) {
         list.erase(it);
     }
@@ -373,17 +388,20 @@ public:
     std::unordered_map<GameObject*, GameObject*> objects;
     std::unordered_map<Behaviour*, Behaviour*> components;
     std::vector<Behaviour*> created;
+    std::unordered_set<const GameObject*> made;
 };
 
 GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, TreeCopy& copy) {
     GameObject& made = createObject(original.name_, parent);
     made.tag_ = original.tag_;
     made.activeSelf_ = original.activeSelf_;
-    made.activeInHierarchy_ = original.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    made.activeInHierarchy_ =
+        original.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     made.transform_.localPosition_ = original.transform_.localPosition_;
     made.transform_.localRotation_ = original.transform_.localRotation_;
     made.transform_.localScale_ = original.transform_.localScale_;
     copy.objects[const_cast<GameObject*>(&original)] = &made;
+    copy.made.insert(&made);
     for (const auto& c : original.components_) {
         if (c->destroyed_) {
             continue;
@@ -401,8 +419,12 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, Tree
         copy.components[c.get()] = raw;
         copy.created.push_back(raw);
     }
-    for (GameObject* child : original.children_) {
-        copyTree(*child, &made, copy);
+    // A copy placed inside its own original sits among these children: copy the original only.
+    std::vector<GameObject*> children = original.children_;
+    for (GameObject* child : children) {
+        if (!copy.made.contains(child)) {
+            copyTree(*child, &made, copy);
+        }
     }
     return made;
 }

@@ -83,6 +83,7 @@ public:
     void componentActivated(Behaviour& component);
     void componentDeactivated(Behaviour& component);
     void componentEnabledChanged(Behaviour& component);
+    void objectActiveChanged(GameObject& object);
     void attachRoot(GameObject& object);
     void detachRoot(GameObject& object);
     // Runs a hook; an exception becomes a log line naming the object and component.
@@ -90,6 +91,7 @@ public:
     void guarded(Behaviour& component, const char* hook, F&& call);
 
 private:
+    static void refreshRunnable(Behaviour& b) { b.runnable_ = b.started_ && isActiveAndEnabled(b); }
     static bool isActiveAndEnabled(const Behaviour& b) {
         return b.enabled_ && !b.destroyed_ && b.object_->activeInHierarchy_;
     }

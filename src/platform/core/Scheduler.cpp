@@ -1,5 +1,7 @@
 #include "platform/core/Scheduler.h"
 
+#include <algorithm>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
 
@@ -17,8 +19,9 @@ void Scheduler::push(double due, std::uint64_t id, Kind kind) {
 
 void Scheduler::callAt(Behaviour& owner, std::string name, Argument argument, double due) {
     std::uint64_t id = nextId_++;
-    calls_.emplace(id, Call{Handle<Behaviour>(&owner), &owner, std::move(name),
-                            std::move(argument), nullptr});
+    calls_.emplace(
+        id, Call{Handle<Behaviour>(&owner), &owner, std::move(name), std::move(argument), nullptr});
+    callsByOwner_[&owner].insert(id);
     push(due, id, Kind::Call);
 }
 
@@ -29,22 +32,57 @@ void Scheduler::actionAt(std::function<void()> action, double due) {
 }
 
 void Scheduler::cancelCalls(const Behaviour& owner) {
-    std::erase_if(calls_, [&](const auto& item) { return item.second.ownerAddress == &owner; });
+    auto entry = callsByOwner_.find(&owner);
+    if (entry == callsByOwner_.end()) {
+        return;
+    }
+    for (std::uint64_t id : entry->second) {
+        calls_.erase(id);  // its heap entry stays and is skipped when it falls due
+    }
+    callsByOwner_.erase(entry);
 }
 
 void Scheduler::cancelCalls(const Behaviour& owner, std::string_view name) {
-    std::erase_if(calls_, [&](const auto& item) {
-        return item.second.ownerAddress == &owner && item.second.name == name;
+    auto entry = callsByOwner_.find(&owner);
+    if (entry == callsByOwner_.end()) {
+        return;
+    }
+    std::erase_if(entry->second, [&](std::uint64_t id) {
+        auto call = calls_.find(id);
+        if (call->second.name != name) {
+            return false;
+        }
+        calls_.erase(call);
+        return true;
     });
+    if (entry->second.empty()) {
+        callsByOwner_.erase(entry);
+    }
 }
 
 bool Scheduler::hasCall(const Behaviour& owner, std::string_view name) const {
-    for (const auto& [id, call] : calls_) {
-        if (call.ownerAddress == &owner && call.name == name && call.owner) {
+    auto entry = callsByOwner_.find(&owner);
+    if (entry == callsByOwner_.end()) {
+        return false;
+    }
+    for (std::uint64_t id : entry->second) {
+        const Call& call = calls_.at(id);
+        if (call.name == name && call.owner) {
             return true;
         }
     }
     return false;
+}
+
+void Scheduler::forgetCall(const Behaviour* owner, std::uint64_t id) {
+    auto entry = callsByOwner_.find(owner);
+    if (entry == callsByOwner_.end()) {
+        return;
+    }
+    entry->second.erase(id);
+    if (entry->second.empty()) {
+        callsByOwner_.erase(entry);
+    }
 }
 
 void Scheduler::startSequence(Behaviour& owner, Sequence sequence, double now) {
@@ -60,8 +98,12 @@ void Scheduler::stopSequences(const Behaviour& owner) {
     for (auto it = sequences_.begin(); it != sequences_.end();) {
         if (it->second.ownerAddress != &owner) {
             ++it;
-        } else if (it->first == resumingId_) {
-            stopResuming_ = true;  // it is on the stack; end it once it suspends
+            continue;
+        }
+        auto running = std::find_if(resuming_.begin(), resuming_.end(),
+                                    [&](const Resuming& r) { return r.id == it->first; });
+        if (running != resuming_.end()) {
+            running->stop = true;  // it is on the stack; end it once it suspends
             ++it;
         } else {
             it->second.coroutine.destroy();
@@ -70,11 +112,16 @@ void Scheduler::stopSequences(const Behaviour& owner) {
     }
 }
 
+void Scheduler::beginFrame() {
+    dueThisFrame_.insert(dueThisFrame_.end(), nextFrame_.begin(), nextFrame_.end());
+    nextFrame_.clear();
+}
+
 void Scheduler::runDue(double now) {
     // Work added during this pass (new calls, waits, next-frame resumes) waits for the next.
     const std::uint64_t passOrder = nextOrder_;
     std::vector<std::uint64_t> frameResumes;
-    frameResumes.swap(nextFrame_);
+    frameResumes.swap(dueThisFrame_);
     for (std::uint64_t id : frameResumes) {
         resume(id, now);
     }
@@ -96,6 +143,9 @@ void Scheduler::runCall(std::uint64_t id) {
     }
     Call call = std::move(it->second);
     calls_.erase(it);
+    if (call.ownerAddress != nullptr) {
+        forgetCall(call.ownerAddress, id);
+    }
     if (call.action) {
         call.action();
         return;
@@ -116,10 +166,10 @@ void Scheduler::resume(std::uint64_t id, double now) {
         return;
     }
     Sequence::Handle coroutine = it->second.coroutine;
-    resumingId_ = id;
-    stopResuming_ = false;
-    coroutine.resume();
-    resumingId_ = 0;
+    resuming_.push_back({id, false});
+    coroutine.resume();  // never throws: the promise keeps the exception
+    const bool stopped = resuming_.back().stop;
+    resuming_.pop_back();
     auto& promise = coroutine.promise();
     if (promise.error) {
         try {
@@ -132,7 +182,7 @@ void Scheduler::resume(std::uint64_t id, double now) {
         finish(id);
         return;
     }
-    if (coroutine.done() || stopResuming_) {
+    if (coroutine.done() || stopped) {
         finish(id);
         return;
     }

@@ -1,14 +1,16 @@
 #pragma once
 // Timed calls and sequences in game time.
 // Guarantees: calls run in due order (ties in the order they were made); a call or wait added
-// while the scheduler runs waits for the next pass; a sequence whose component is gone, or whose
-// object was deactivated, never resumes. Algorithm: one binary heap keyed by (due, order), so a
+// while the scheduler runs waits for the next pass; a next-frame wait resumes in the frame after
+// the one it was asked in; a sequence whose component is gone, or whose object was deactivated,
+// never resumes. Algorithm: one binary heap keyed by (due, order), so a
 // pass costs what falls due, not what is pending.
 #include <cstdint>
 #include <functional>
 #include <queue>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/ClassInfo.h"
@@ -39,6 +41,9 @@ public:
     void startSequence(Behaviour& owner, Sequence sequence, double now);
     void stopSequences(const Behaviour& owner);
 
+    // Called once at the start of every frame: sequences that asked for the next frame before
+    // now resume in this frame's pass; those that ask during the frame wait for the next one.
+    void beginFrame();
     void runDue(double now);
 
     std::size_t pendingCalls() const { return calls_.size(); }
@@ -72,16 +77,24 @@ private:
     void runCall(std::uint64_t id);
     void resume(std::uint64_t id, double now);
     void finish(std::uint64_t id);
+    void forgetCall(const Behaviour* owner, std::uint64_t id);
 
     Log& log_;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap_;
     std::unordered_map<std::uint64_t, Call> calls_;
+    // The pending calls of each owner, so cancelling costs that owner's calls, not everyone's.
+    std::unordered_map<const Behaviour*, std::unordered_set<std::uint64_t>> callsByOwner_;
     std::unordered_map<std::uint64_t, RunningSequence> sequences_;
-    std::vector<std::uint64_t> nextFrame_;
+    std::vector<std::uint64_t> nextFrame_;     // asked for the next frame during this one
+    std::vector<std::uint64_t> dueThisFrame_;  // resume in this frame's pass
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextId_ = 1;
-    std::uint64_t resumingId_ = 0;  // the sequence being resumed right now, if any
-    bool stopResuming_ = false;
+    // Sequences on the stack right now, innermost last: a sequence may start another.
+    struct Resuming {
+        std::uint64_t id;
+        bool stop;  // stopped while running; ends once it suspends
+    };
+    std::vector<Resuming> resuming_;
 };
 
 }  // namespace cr

@@ -1,8 +1,10 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -43,6 +45,24 @@ bool isComment(const std::string& key) {
     return !key.empty() && key[0] == '_';
 }
 
+// The keys an object (or a prefab instance, or an override) sets on the object itself.
+constexpr const char* kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
+
+bool isObjectKey(const std::string& key) {
+    return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
+}
+
+// Names an object by its path when its description has a name, else by where it sits.
+std::string objectContext(const std::string& file, const json& spec, const GameObject* parent) {
+    std::string parentPath = parent != nullptr ? parent->path() : "";
+    if (spec.is_object() && spec.contains("name") && spec["name"].is_string() &&
+        !spec["name"].get<std::string>().empty()) {
+        std::string name = spec["name"].get<std::string>();
+        return file + ": object " + quote(parentPath.empty() ? name : parentPath + "/" + name);
+    }
+    return file + ": object under " + quote(parent != nullptr ? parentPath : "(scene root)");
+}
+
 // Finds by exact path from `root`, whether active or not. "" is the root itself.
 GameObject* findBelow(GameObject& root, const std::string& path) {
     return path.empty() ? &root : root.findChild(path);
@@ -78,9 +98,10 @@ struct PendingComponent {
 
 class Builder : public FieldContext {
 public:
+    // `liveScene`: where references not found in `scene` are looked up (run-time copies).
     Builder(Scene& scene, const ComponentRegistry& registry,
-            const std::filesystem::path& contentRoot)
-        : scene_(scene), registry_(registry), contentRoot_(contentRoot) {}
+            const std::filesystem::path& contentRoot, const Scene* liveScene = nullptr)
+        : scene_(scene), registry_(registry), contentRoot_(contentRoot), liveScene_(liveScene) {}
 
     void buildDocument(const json& document, const std::string& file) {
         if (!document.is_object()) {
@@ -107,6 +128,10 @@ public:
     }
 
     void bindFields() {
+        // Every object exists now and binding adds none, so root names can be indexed once.
+        for (GameObject* root : scene_.roots()) {
+            rootsByName_[root->name()].push_back(root);
+        }
         for (auto& pending : pending_) {
             bindComponent(pending);
         }
@@ -123,7 +148,10 @@ public:
             found = findBelow(*current_->origin.prefabRoot, path);
         }
         if (found == nullptr && !path.empty()) {
-            found = findInScene(scene_, path);
+            found = findInRoots(path);
+        }
+        if (found == nullptr && !path.empty() && liveScene_ != nullptr) {
+            found = findInScene(*liveScene_, path);
         }
         if (found == nullptr) {
             throw FieldError("no object at " + quote(reference));
@@ -141,6 +169,23 @@ public:
             }
         }
         throw FieldError("object " + quote(reference) + " has no " + std::string(typeName));
+    }
+
+    // As findInScene, through the index of root names.
+    GameObject* findInRoots(const std::string& path) const {
+        auto slash = path.find('/');
+        auto roots = rootsByName_.find(std::string_view(path).substr(0, slash));
+        if (roots == rootsByName_.end()) {
+            return nullptr;
+        }
+        for (GameObject* root : roots->second) {
+            GameObject* found =
+                slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+            if (found != nullptr) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     std::string contentPath(const std::string& relative) override {
@@ -173,8 +218,7 @@ private:
     }
 
     // The prefab's description with the instance's overrides and own keys laid over it.
-    json mergedPrefab(const json& instance, const std::string& file, const std::string& context,
-                      int depth) {
+    json mergedPrefab(const json& instance, const std::string& context, int depth) {
         if (depth > kMaxPrefabDepth) {
             throw SceneError(context + ": prefabs nest too deep (a prefab that contains itself?)");
         }
@@ -183,7 +227,7 @@ private:
         if (!merged.is_object()) {
             throw SceneError(prefabFile + ": a prefab file must hold one object");
         }
-        for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"}) {
+        for (const char* key : kObjectKeys) {
             if (instance.contains(key)) {
                 merged[key] = instance[key];
             }
@@ -196,20 +240,49 @@ private:
             }
         }
         if (instance.contains("overrides")) {
-            applyOverrides(merged, instance["overrides"], file + ": prefab " + quote(prefabFile));
+            applyOverrides(merged, instance["overrides"],
+                           context + ": prefab " + quote(prefabFile));
         }
         return merged;
     }
 
-    static json* childByPath(json& object, const std::string& path) {
+    // The name a description gives its object: its own, or else its prefab's.
+    std::string nameOf(const json& spec, const std::string& context) {
+        if (!spec.is_object()) {
+            return {};
+        }
+        if (spec.contains("name") && spec["name"].is_string()) {
+            return spec["name"].get<std::string>();
+        }
+        if (spec.contains("prefab") && spec["prefab"].is_string()) {
+            const json& prefab = loadPrefab(spec["prefab"].get<std::string>(), context);
+            if (prefab.is_object() && prefab.contains("name") && prefab["name"].is_string()) {
+                return prefab["name"].get<std::string>();
+            }
+        }
+        return {};
+    }
+
+    // Follows `path` down the children of `object`. It stops at a nested prefab instance, whose
+    // children exist only in its own file; `rest` is then the path left below that instance.
+    json* childByPath(json& object, const std::string& path, std::string& rest,
+                      const std::string& context) {
         json* current = &object;
-        std::stringstream parts(path);
-        std::string part;
-        while (!path.empty() && std::getline(parts, part, '/')) {
+        std::size_t start = 0;
+        rest.clear();
+        while (start < path.size()) {
+            if (current != &object && current->contains("prefab")) {
+                rest = path.substr(start);
+                return current;
+            }
+            std::size_t slash = path.find('/', start);
+            std::size_t end = slash == std::string::npos ? path.size() : slash;
+            std::string part = path.substr(start, end - start);
+            start = slash == std::string::npos ? path.size() : slash + 1;
             json* next = nullptr;
             if (current->contains("children") && (*current)["children"].is_array()) {
                 for (auto& child : (*current)["children"]) {
-                    if (child.is_object() && child.value("name", "") == part) {
+                    if (nameOf(child, context) == part) {
                         next = &child;
                         break;
                     }
@@ -223,21 +296,46 @@ private:
         return current;
     }
 
+    // An override aimed into a nested prefab instance joins that instance's own overrides, on
+    // top of them, and is applied when the nested prefab is read.
+    static void handOn(json& instance, const std::string& rest, const json& values,
+                       const std::string& context) {
+        if (instance.contains("overrides") && !instance["overrides"].is_object()) {
+            throw SceneError(context + ": \"overrides\" must map child paths to values");
+        }
+        for (const auto& [key, value] : values.items()) {
+            if (rest.empty() && isObjectKey(key)) {
+                instance[key] = value;
+                continue;
+            }
+            json& slot = instance["overrides"][rest][key];
+            if (slot.is_object() && value.is_object()) {
+                slot.update(value);
+            } else {
+                slot = value;
+            }
+        }
+    }
+
     void applyOverrides(json& prefab, const json& overrides, const std::string& context) {
         if (!overrides.is_object()) {
             throw SceneError(context + ": \"overrides\" must map child paths to values");
         }
         for (const auto& [path, values] : overrides.items()) {
-            json* target = childByPath(prefab, path);
+            std::string rest;
+            json* target = childByPath(prefab, path, rest, context);
             if (target == nullptr) {
                 throw SceneError(context + ": override " + quote(path) + ": no such child");
             }
             if (!values.is_object()) {
                 throw SceneError(context + ": override " + quote(path) + ": expected an object");
             }
+            if (target != &prefab && target->contains("prefab")) {
+                handOn(*target, rest, values, context + ": override " + quote(path));
+                continue;
+            }
             for (const auto& [key, value] : values.items()) {
-                if (key == "name" || key == "tag" || key == "active" || key == "position" ||
-                    key == "rotation" || key == "scale") {
+                if (isObjectKey(key)) {
                     (*target)[key] = value;
                     continue;
                 }
@@ -262,41 +360,48 @@ private:
     }
 
     GameObject& buildObject(const json& spec, GameObject* parent, const Origin& origin, int depth) {
-        std::string context = origin.file + ": object under " +
-                              quote(parent != nullptr ? parent->path() : "(scene root)");
         if (!spec.is_object()) {
-            throw SceneError(context + ": an object must be a JSON object");
+            throw SceneError(objectContext(origin.file, spec, parent) +
+                             ": an object must be a JSON object");
         }
         if (spec.contains("prefab")) {
+            std::string context = objectContext(origin.file, spec, parent);
             if (!spec["prefab"].is_string()) {
                 throw SceneError(context + ": \"prefab\" must be a file name");
             }
-            json merged = mergedPrefab(spec, origin.file, context, depth + 1);
+            // The merged description only keeps the keys it knows; check the rest here.
+            rejectUnknownKeys(spec, [&] { return context; });
+            json merged = mergedPrefab(spec, context, depth + 1);
             std::string prefabFile = spec["prefab"].get<std::string>();
             return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1, true);
         }
         if (spec.contains("overrides")) {
-            throw SceneError(context + ": \"overrides\" only applies to a prefab instance");
+            throw SceneError(objectContext(origin.file, spec, parent) +
+                             ": \"overrides\" only applies to a prefab instance");
         }
         return buildPlainObject(spec, parent, origin, depth, false);
     }
 
-    GameObject& buildPlainObject(const json& spec, GameObject* parent, Origin origin, int depth,
-                                 bool prefabRoot) {
-        std::string context = origin.file + ": object under " +
-                              quote(parent != nullptr ? parent->path() : "(scene root)");
-        static const char* kKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                      "scale", "components", "children", "prefab",   "overrides"};
+    template <class Context>
+    static void rejectUnknownKeys(const json& spec, const Context& context) {
+        static const char* kOtherKeys[] = {"components", "children", "prefab", "overrides"};
         for (const auto& [key, value] : spec.items()) {
-            if (isComment(key) ||
-                std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) {
+            if (isComment(key) || isObjectKey(key) ||
+                std::find(std::begin(kOtherKeys), std::end(kOtherKeys), key) !=
+                    std::end(kOtherKeys)) {
                 continue;
             }
-            throw SceneError(context + ": unknown key " + quote(key));
+            throw SceneError(std::string(context()) + ": unknown key " + quote(key));
         }
+    }
+
+    GameObject& buildPlainObject(const json& spec, GameObject* parent, Origin origin, int depth,
+                                 bool prefabRoot) {
+        auto context = [&] { return objectContext(origin.file, spec, parent); };
+        rejectUnknownKeys(spec, context);
         if (!spec.contains("name") || !spec["name"].is_string() ||
             spec["name"].get<std::string>().empty()) {
-            throw SceneError(context + ": every object needs a \"name\"");
+            throw SceneError(context() + ": every object needs a \"name\"");
         }
         GameObject& object = scene_.createObject(spec["name"].get<std::string>(), parent);
         if (prefabRoot) {
@@ -324,34 +429,41 @@ private:
 
     void applyObjectKeys(GameObject& object, const json& spec, const Origin& origin) {
         FieldContext& context = *this;
-        try {
-            if (spec.contains("tag")) {
-                std::string tag;
-                FieldCodec<std::string>::read(tag, spec["tag"], context);
-                object.setTag(tag);
+        auto apply = [&](const char* key, auto&& set) {
+            if (!spec.contains(key)) {
+                return;
             }
-            if (spec.contains("active")) {
-                bool active = true;
-                FieldCodec<bool>::read(active, spec["active"], context);
-                object.setActive(active);
+            try {
+                set(spec[key]);
+            } catch (const FieldError& e) {
+                throw SceneError(where(origin, &object) + ": key " + quote(key) + ": " + e.what());
             }
+        };
+        apply("tag", [&](const json& j) {
+            std::string tag;
+            FieldCodec<std::string>::read(tag, j, context);
+            object.setTag(tag);
+        });
+        apply("active", [&](const json& j) {
+            bool active = true;
+            FieldCodec<bool>::read(active, j, context);
+            object.setActive(active);
+        });
+        apply("position", [&](const json& j) {
             Vec3 v;
-            if (spec.contains("position")) {
-                FieldCodec<Vec3>::read(v, spec["position"], context);
-                object.transform().setLocalPosition(v);
-            }
-            if (spec.contains("rotation")) {
-                Quat q;
-                FieldCodec<Quat>::read(q, spec["rotation"], context);
-                object.transform().setLocalRotation(q);
-            }
-            if (spec.contains("scale")) {
-                FieldCodec<Vec3>::read(v, spec["scale"], context);
-                object.transform().setLocalScale(v);
-            }
-        } catch (const FieldError& e) {
-            throw SceneError(where(origin, &object) + ": " + e.what());
-        }
+            FieldCodec<Vec3>::read(v, j, context);
+            object.transform().setLocalPosition(v);
+        });
+        apply("rotation", [&](const json& j) {
+            Quat q;
+            FieldCodec<Quat>::read(q, j, context);
+            object.transform().setLocalRotation(q);
+        });
+        apply("scale", [&](const json& j) {
+            Vec3 v;
+            FieldCodec<Vec3>::read(v, j, context);
+            object.transform().setLocalScale(v);
+        });
     }
 
     void addComponent(GameObject& object, const json& spec, const Origin& origin) {
@@ -386,18 +498,21 @@ private:
             if (key == "type" || key == "enabled" || isComment(key)) {
                 continue;
             }
-            std::string label = where(pending.origin, &component.gameObject()) + ": component " +
-                                quote(info.name) + ": field " + quote(key);
+            // Built only for an error: paths cost a string per level.
+            auto label = [&] {
+                return where(pending.origin, &component.gameObject()) + ": component " +
+                       quote(info.name) + ": field " + quote(key);
+            };
             const FieldInfo* field = info.findField(key);
             if (field == nullptr) {
-                throw SceneError(label + ": unknown field" + knownFields(info));
+                throw SceneError(label() + ": unknown field" + knownFields(info));
             }
             try {
                 field->read(component, value, *this);
             } catch (const FieldError& e) {
-                throw SceneError(label + " (" + field->typeName + "): " + e.what());
+                throw SceneError(label() + " (" + field->typeName + "): " + e.what());
             } catch (const json::exception& e) {
-                throw SceneError(label + " (" + field->typeName + "): " + e.what());
+                throw SceneError(label() + " (" + field->typeName + "): " + e.what());
             }
         }
         current_ = nullptr;
@@ -417,9 +532,11 @@ private:
     Scene& scene_;
     const ComponentRegistry& registry_;
     const std::filesystem::path& contentRoot_;
+    const Scene* liveScene_;
     std::vector<PendingComponent> pending_;
     std::map<std::string, json> prefabs_;
     PendingComponent* current_ = nullptr;
+    std::unordered_map<std::string_view, std::vector<GameObject*>> rootsByName_;
 };
 
 std::string readFile(const std::filesystem::path& path, bool& ok) {
@@ -471,9 +588,16 @@ GameObject* SceneLoader::instantiatePrefab(Scene& scene, const std::filesystem::
     // Built apart and copied in, so that the live scene never sees half-bound components.
     Scene staging(scene.engine(), "prefab", -1);
     try {
-        Builder builder(staging, registry_, contentRoot_);
+        Builder builder(staging, registry_, contentRoot_, &scene);
         GameObject& root = builder.buildPrefabRoot(file.string());
         builder.bindFields();
+        if (parent != nullptr) {
+            // As in a scene file, the prefab's own pose is relative to its parent; the copy keeps
+            // the world pose of what it copies, so give the original that world pose first.
+            Transform& pose = root.transform();
+            pose.setPosition(parent->transform().transformPoint(pose.localPosition()));
+            pose.setRotation(parent->transform().rotation() * pose.localRotation());
+        }
         return &scene.instantiate(root, parent);
     } catch (const std::exception& e) {
         scene.engine().log().error(e.what());

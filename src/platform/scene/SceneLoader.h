@@ -31,6 +31,8 @@ public:
     SceneLoadResult loadText(Engine& engine, const std::string& text, const std::string& fileName,
                              const std::string& sceneName, int buildIndex) const;
     // A prefab copied into the live scene at run time; returns null and logs on failure.
+    // As in a scene file, its references look below the prefab root first, then in `scene`,
+    // and its own position and rotation are relative to `parent`.
     GameObject* instantiatePrefab(Scene& scene, const std::filesystem::path& file,
                                   GameObject* parent = nullptr) const;
 

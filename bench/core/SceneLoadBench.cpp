@@ -1,0 +1,151 @@
+// Loading a large scene file: groups of a gate with two markers, every object placed and
+// carrying a component with a few fields and a reference to another object.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <iterator>
+#include <string>
+
+#include "bench/Figures.h"
+#include "bench/core/CoreBenchmarks.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace cr::bench {
+
+namespace {
+
+constexpr int kObjects = 5'000;
+constexpr int kGroupSize = 3;  // a gate and its two markers
+
+class LoadProbe : public Behaviour {
+public:
+    static void describe(Describe<LoadProbe>& d) {
+        d.field("speed", &LoadProbe::speed)
+            .field("laps", &LoadProbe::laps)
+            .field("label", &LoadProbe::label)
+            .field("offset", &LoadProbe::offset)
+            .field("target", &LoadProbe::target);
+    }
+    float speed = 0;
+    int laps = 0;
+    std::string label;
+    Vec3 offset;
+    Handle<GameObject> target;
+};
+
+// Shortest form, as a person or a tool writes numbers into a scene file.
+void appendNumber(std::string& out, double value) {
+    char buffer[32];
+    auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
+    out.append(buffer, result.ptr);
+}
+
+void appendVec(std::string& out, double x, double y, double z) {
+    out += '[';
+    appendNumber(out, x);
+    out += ", ";
+    appendNumber(out, y);
+    out += ", ";
+    appendNumber(out, z);
+    out += ']';
+}
+
+// The object's own keys, left open so that children can follow.
+void appendObject(std::string& out, const std::string& name, int i, const std::string& target) {
+    out += "{\"name\": \"" + name + "\", \"position\": ";
+    appendVec(out, i * 2.5, 0.5, -i * 1.25);
+    out += ", \"rotation\": ";
+    appendVec(out, 0, i % 360, 0);
+    out += ", \"scale\": ";
+    appendVec(out, 1, 1, 1);
+    out += ", \"components\": [{\"type\": \"LoadProbe\", \"speed\": ";
+    appendNumber(out, i / 10.0);
+    out += ", \"laps\": ";
+    out += std::to_string(i % 5);
+    out += ", \"label\": \"gate ";
+    out += std::to_string(i);
+    out += "\", \"offset\": ";
+    appendVec(out, 0, 1, 0);
+    out += ", \"target\": \"" + target + "\"}]";
+}
+
+// References point at other groups spread over the file, as checkpoints point at the next one.
+std::string sceneText(int objects) {
+    const int groups = (objects + kGroupSize - 1) / kGroupSize;
+    std::string text = "{\"objects\": [\n";
+    int made = 0;
+    for (int g = 0; g < groups && made < objects; ++g) {
+        const std::string gate = "Gate " + std::to_string(g);
+        const long next = (g * 7919L + 1) % groups;
+        if (g > 0) {
+            text += ",\n";
+        }
+        appendObject(text, gate, g, "#Gate " + std::to_string(next) + "/Marker A");
+        ++made;
+        text += ", \"children\": [";
+        for (int m = 0; m < 2 && made < objects; ++m) {
+            if (m > 0) {
+                text += ", ";
+            }
+            appendObject(text, m == 0 ? "Marker A" : "Marker B", g, "#" + gate);
+            text += '}';
+            ++made;
+        }
+        text += "]}";
+    }
+    text += "\n]}\n";
+    return text;
+}
+
+// Every object made, and the first gate's fields and reference bound.
+bool boundAsWritten(const Scene& scene) {
+    if (scene.objectCount() != kObjects || scene.roots().empty()) {
+        return false;
+    }
+    const auto* probe = scene.roots().front()->getComponent<LoadProbe>();
+    return probe != nullptr && probe->label == "gate 0" && probe->target.get() != nullptr &&
+           probe->target->name() == "Marker A";
+}
+
+void sceneLoad(benchmark::State& state) {
+    Log log(false);
+    Engine engine(log);
+    ComponentRegistry registry;
+    registry.add<LoadProbe>();
+    SceneLoader loader(registry, {});
+    const std::string text = sceneText(kObjects);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        SceneLoadResult result = loader.loadText(engine, text, "generated.json", "Generated", 0);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        if (!result.scene) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        if (!boundAsWritten(*result.scene)) {
+            state.SkipWithError("the loaded scene does not match the file");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["file_bytes"] =
+        benchmark::Counter(static_cast<double>(text.size()), benchmark::Counter::kDefaults,
+                           benchmark::Counter::kIs1024);
+}
+
+}  // namespace
+
+void registerSceneLoadBenchmarks() {
+    benchmark::RegisterBenchmark("scene_load/objects:5000", sceneLoad)
+        ->MinTime(0.5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    declareTime("scene load, 5000 objects", "scene_load/objects:5000", 50.0, "objects");
+}
+
+}  // namespace cr::bench

@@ -1,0 +1,47 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+
+namespace cr {
+
+const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>& touching) {
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    changes_.entered.clear();
+    changes_.stayed.clear();
+    changes_.exited.clear();
+    auto now = touching.begin();
+    auto before = previous_.begin();
+    while (now != touching.end() || before != previous_.end()) {
+        if (before == previous_.end() || (now != touching.end() && *now < *before)) {
+            changes_.entered.push_back(*now++);
+        } else if (now == touching.end() || *before < *now) {
+            changes_.exited.push_back(*before++);
+        } else {
+            changes_.stayed.push_back(*now);
+            ++now;
+            ++before;
+        }
+    }
+    previous_.assign(touching.begin(), touching.end());
+    return changes_;
+}
+
+std::vector<ColliderPair> ContactTracker::forget(std::uint64_t colliderId) {
+    std::vector<ColliderPair> gone;
+    std::erase_if(previous_, [&](const ColliderPair& p) {
+        bool match = p.first == colliderId || p.second == colliderId;
+        if (match) {
+            gone.push_back(p);
+        }
+        return match;
+    });
+    return gone;
+}
+
+void ContactTracker::clear() {
+    previous_.clear();
+    changes_ = {};
+}
+
+}  // namespace cr

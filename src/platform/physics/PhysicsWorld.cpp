@@ -1,0 +1,863 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletCore.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace cr {
+
+namespace {
+
+const ObjectInfo* infoOf(const btCollisionObject* object) {
+    return static_cast<const ObjectInfo*>(object->getUserPointer());
+}
+
+bool isDynamic(const ObjectInfo* info) {
+    return info->body != nullptr && !info->body->isKinematic();
+}
+
+// Decides which pairs Bullet may even look at, so that contacts follow the game's rules:
+// nothing touches its own body; solid contacts need a dynamic body on one side (a kinematic
+// car sliding over static ground reports nothing); a trigger needs a body on one side.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        bool collides = (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                        (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
+        if (!collides) {
+            return false;
+        }
+        const ObjectInfo* x = infoOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+        const ObjectInfo* y = infoOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+        if (x == nullptr || y == nullptr) {
+            return true;
+        }
+        if (x->body != nullptr && x->body == y->body) {
+            return false;
+        }
+        if (x->trigger || y->trigger) {
+            return x->body != nullptr || y->body != nullptr;
+        }
+        return isDynamic(x) || isDynamic(y);
+    }
+};
+
+// Bullet's drag keeps (1 - d)^t of the velocity after t seconds; ours loses d per second.
+float bulletDamping(float dragPerSecond) {
+    float kept = 1.0f - dragPerSecond * Time::kStepSeconds;
+    if (kept <= 0) {
+        return 1.0f;
+    }
+    return std::clamp(1.0f - std::pow(kept, 1.0f / Time::kStepSeconds), 0.0f, 1.0f);
+}
+
+Vec3 freezeFactor(int flags, int x, int y, int z) {
+    return {(flags & x) ? 0.0f : 1.0f, (flags & y) ? 0.0f : 1.0f, (flags & z) ? 0.0f : 1.0f};
+}
+
+bool isUnder(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    const ObjectInfo* info = infoOf(object);
+    if (info == nullptr) {
+        return nullptr;
+    }
+    if (info->collider != nullptr) {
+        return info->collider;
+    }
+    if (info->bodyCore == nullptr) {
+        return nullptr;
+    }
+    const auto& parts = info->bodyCore->childPart;
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= parts.size()) {
+        return parts.size() == 1 ? parts[0] : nullptr;
+    }
+    return parts[static_cast<std::size_t>(childIndex)];
+}
+
+}  // namespace
+
+struct WorldCore {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    WorldCore() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+};
+
+struct PhysicsWorld::Touch {
+    ColliderPair pair;
+    Vec3 point;
+    Vec3 normalTowardFirst;
+    float separation;
+};
+
+PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {
+    core_->world.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the service (a test tearing down out of order) must not call in.
+    for (Collider* c : colliders_) {
+        detachCollider(*c);
+        c->world_ = nullptr;
+        c->core_.reset();
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->core_ && b->core_->body) {
+            core_->world.removeRigidBody(b->core_->body.get());
+        }
+        b->world_ = nullptr;
+        b->core_.reset();
+    }
+    for (WheelCollider* w : wheels_) {
+        w->world_ = nullptr;
+    }
+}
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    core_->world.setGravity(toBt(gravity));
+    for (RigidBody* b : bodies_) {
+        if (b->core_ && b->core_->body) {
+            b->core_->body->setGravity(b->useGravity_ ? toBt(gravity) : btVector3(0, 0, 0));
+            b->core_->body->activate();
+        }
+    }
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+Collider* PhysicsWorld::colliderById(std::uint64_t id) const {
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), id,
+                               [](const Collider* c, std::uint64_t v) { return c->id_ < v; });
+    return it != colliders_.end() && (*it)->id_ == id ? *it : nullptr;
+}
+
+void PhysicsWorld::addCollider(Collider& collider) {
+    if (collider.world_ == this) {
+        return;
+    }
+    if (collider.id_ == 0) {
+        collider.id_ = nextId_++;
+    }
+    collider.world_ = this;
+    collider.core_.reset(std::make_unique<ColliderCore>());
+    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider.id_,
+                               [](const Collider* c, std::uint64_t v) { return c->id_ < v; });
+    colliders_.insert(at, &collider);
+    colliderChanged(collider);
+}
+
+void PhysicsWorld::removeCollider(Collider& collider) {
+    if (collider.world_ != this) {
+        return;
+    }
+    detachCollider(collider);
+    std::erase(colliders_, &collider);
+    std::erase(dirtyColliders_, &collider);
+    collider.world_ = nullptr;
+    collider.core_.reset();
+    if (!unloading_) {
+        deliverExitsOf(collider);
+    } else {
+        tracker_.forget(collider.id_);
+    }
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    ColliderCore* core = collider.core_.get();
+    if (collider.world_ != this || core == nullptr || core->dirty) {
+        return;
+    }
+    core->dirty = true;
+    dirtyColliders_.push_back(&collider);
+}
+
+void PhysicsWorld::addBody(RigidBody& body) {
+    if (body.world_ == this) {
+        return;
+    }
+    body.world_ = this;
+    body.core_.reset(std::make_unique<BodyCore>());
+    body.core_->info.body = &body;
+    body.core_->info.bodyCore = body.core_.get();
+    bodies_.push_back(&body);
+    bodyChanged(body);
+    markSubtreeColliders(body.gameObject());
+}
+
+void PhysicsWorld::removeBody(RigidBody& body) {
+    if (body.world_ != this) {
+        return;
+    }
+    BodyCore& core = *body.core_;
+    if (core.body) {
+        body.velocity_ = fromBt(core.body->getLinearVelocity());
+        body.angularVelocity_ = fromBt(core.body->getAngularVelocity());
+        core_->world.removeRigidBody(core.body.get());
+    }
+    for (Collider* part : core.parts) {
+        if (part != nullptr && part->core_) {
+            part->core_->owner = nullptr;
+        }
+    }
+    std::erase(bodies_, &body);
+    std::erase(dirtyBodies_, &body);
+    body.world_ = nullptr;
+    // Triggers that followed it forget it before anything can read the stale pointer.
+    for (Collider* c : colliders_) {
+        if (c->core_->owner == &body) {
+            c->core_->owner = nullptr;
+            c->core_->info.body = nullptr;
+        }
+    }
+    markSubtreeColliders(body.gameObject());
+    body.core_.reset();
+}
+
+void PhysicsWorld::bodyChanged(RigidBody& body) {
+    BodyCore* core = body.core_.get();
+    if (body.world_ != this || core == nullptr || core->dirty) {
+        return;
+    }
+    core->dirty = true;
+    dirtyBodies_.push_back(&body);
+}
+
+void PhysicsWorld::addWheel(WheelCollider& wheel) {
+    if (wheel.world_ == this) {
+        return;
+    }
+    if (wheel.id_ == 0) {
+        wheel.id_ = nextId_++;
+    }
+    wheel.world_ = this;
+    auto at = std::lower_bound(wheels_.begin(), wheels_.end(), wheel.id_,
+                               [](const WheelCollider* w, std::uint64_t v) { return w->id_ < v; });
+    wheels_.insert(at, &wheel);
+}
+
+void PhysicsWorld::removeWheel(WheelCollider& wheel) {
+    std::erase(wheels_, &wheel);
+    wheel.world_ = nullptr;
+}
+
+void PhysicsWorld::markSubtreeColliders(GameObject& root) {
+    for (Collider* c : root.getComponents<Collider>()) {
+        colliderChanged(*c);
+    }
+    for (GameObject* child : root.children()) {
+        markSubtreeColliders(*child);
+    }
+}
+
+RigidBody* PhysicsWorld::ownerFor(const Collider& collider) const {
+    if (collider.alwaysStatic()) {
+        return nullptr;
+    }
+    for (GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
+        for (RigidBody* b : o->getComponents<RigidBody>()) {
+            if (b->world_ == this) {
+                return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+void PhysicsWorld::flush() {
+    if (dirtyColliders_.empty() && dirtyBodies_.empty()) {
+        return;
+    }
+    // Colliders first: attaching one marks its body for a rebuild.
+    std::vector<Collider*> colliders;
+    colliders.swap(dirtyColliders_);
+    std::sort(colliders.begin(), colliders.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    for (Collider* c : colliders) {
+        if (c->world_ == this && c->core_) {
+            c->core_->dirty = false;
+            attachCollider(*c);
+        }
+    }
+    dirtyBodies_.clear();
+    // Registration order, so Bullet sees bodies in the same order every run.
+    std::vector<RigidBody*> bodies = bodies_;
+    for (RigidBody* b : bodies) {
+        if (b->world_ == this && b->core_ && b->core_->dirty) {
+            b->core_->dirty = false;
+            rebuildBody(*b);
+        }
+    }
+}
+
+void PhysicsWorld::detachCollider(Collider& collider) {
+    ColliderCore* core = collider.core_.get();
+    if (core == nullptr) {
+        return;
+    }
+    if (core->object) {
+        core_->world.removeCollisionObject(core->object.get());
+        core->object.reset();
+        core->shape.reset();
+    }
+    if (RigidBody* owner = core->owner; owner != nullptr && owner->core_) {
+        auto& parts = owner->core_->parts;
+        auto it = std::find(parts.begin(), parts.end(), &collider);
+        if (it != parts.end()) {
+            *it = nullptr;
+            for (Collider*& child : owner->core_->childPart) {
+                if (child == &collider) {
+                    child = nullptr;
+                }
+            }
+            bodyChanged(*owner);
+        }
+    }
+    core->owner = nullptr;
+    core->info = {};
+}
+
+void PhysicsWorld::attachCollider(Collider& collider) {
+    detachCollider(collider);
+    ColliderCore& core = *collider.core_;
+    RigidBody* owner = ownerFor(collider);
+    core.owner = owner;
+    if (owner != nullptr && !collider.isTrigger_) {
+        owner->core_->parts.push_back(&collider);
+        bodyChanged(*owner);
+        return;
+    }
+    buildStandalone(collider);
+}
+
+void PhysicsWorld::buildStandalone(Collider& collider) {
+    ColliderCore& core = *collider.core_;
+    const Transform& t = collider.transform();
+    core.shape = buildShape(collider.shapeSpec(), t.lossyScale());
+    if (!core.shape) {
+        return;
+    }
+    core.info = ObjectInfo{};
+    core.info.body = core.owner;
+    core.info.collider = &collider;
+    core.info.trigger = collider.isTrigger_;
+    core.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *core.object;
+    object.setCollisionShape(core.shape->shape.get());
+    object.setUserPointer(&core.info);
+    int flags = collider.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    int group = btBroadphaseProxy::StaticFilter;
+    int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    if (core.owner != nullptr) {
+        // A trigger riding on a body: moved by us every step, never asleep.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        group = btBroadphaseProxy::KinematicFilter;
+        mask = btBroadphaseProxy::AllFilter;
+        object.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    object.setCollisionFlags(flags);
+    core.lastPosition = t.position();
+    core.lastRotation = t.rotation();
+    btTransform pose = toBt(core.lastPosition, core.lastRotation) * core.shape->offset;
+    object.setWorldTransform(pose);
+    object.setInterpolationWorldTransform(pose);
+    core_->world.addCollisionObject(&object, group, mask);
+}
+
+void PhysicsWorld::rebuildBody(RigidBody& body) {
+    BodyCore& core = *body.core_;
+    Vec3 velocity = body.velocity_;
+    Vec3 angular = body.angularVelocity_;
+    if (core.body) {
+        velocity = fromBt(core.body->getLinearVelocity());
+        angular = fromBt(core.body->getAngularVelocity());
+        core_->world.removeRigidBody(core.body.get());
+        core.body.reset();
+    }
+    std::erase(core.parts, nullptr);
+    std::sort(core.parts.begin(), core.parts.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+
+    const Transform& t = body.transform();
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    Quat toLocal = rotation.inverse();
+    Vec3 com = body.centerOfMass_;
+
+    core.shapes.clear();
+    core.childPart.clear();
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(core.parts.size()));
+    for (Collider* part : core.parts) {
+        const Transform& pt = part->transform();
+        auto holder = buildShape(part->shapeSpec(), pt.lossyScale());
+        if (!holder) {
+            continue;
+        }
+        Vec3 local = toLocal * (pt.position() - position) - com;
+        btTransform frame = toBt(local, (toLocal * pt.rotation()).normalized()) * holder->offset;
+        compound->addChildShape(frame, holder->shape.get());
+        core.childPart.push_back(part);
+        core.shapes.push_back(std::move(holder));
+    }
+
+    float mass = body.isKinematic_ ? 0.0f : std::max(body.mass_, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (core.childPart.empty()) {
+        // A body with no solid parts still falls and turns like a small ball.
+        core.shape = std::make_unique<btEmptyShape>();
+        if (mass > 0) {
+            float i = 0.4f * mass * 0.25f;
+            inertia = btVector3(i, i, i);
+        }
+    } else {
+        if (mass > 0) {
+            compound->calculateLocalInertia(mass, inertia);
+        }
+        core.shape = std::move(compound);
+    }
+
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, core.shape.get(), inertia);
+    info.m_linearDamping = bulletDamping(body.drag_);
+    info.m_angularDamping = bulletDamping(body.angularDrag_);
+    btTransform pose = toBt(position + rotation * com, rotation);
+    info.m_startWorldTransform = pose;
+    core.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& rb = *core.body;
+    rb.setUserPointer(&core.info);
+    rb.setInterpolationWorldTransform(pose);
+    rb.setLinearFactor(toBt(
+        freezeFactor(body.constraints_, Freeze::PositionX, Freeze::PositionY, Freeze::PositionZ)));
+    rb.setAngularFactor(toBt(
+        freezeFactor(body.constraints_, Freeze::RotationX, Freeze::RotationY, Freeze::RotationZ)));
+    if (!body.useGravity_) {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    if (body.isKinematic_) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    }
+    core_->world.addRigidBody(&rb);
+    if (!body.useGravity_) {
+        rb.setGravity(btVector3(0, 0, 0));
+    }
+    if (!body.isKinematic_) {
+        rb.setLinearVelocity(toBt(velocity) * rb.getLinearFactor());
+        rb.setAngularVelocity(toBt(angular) * rb.getAngularFactor());
+    }
+    core.lastPosition = position;
+    core.lastRotation = rotation;
+    core.hasMoveTarget = false;
+}
+
+// ---- stepping -----------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(Engine& /*engine*/, float stepSeconds) {
+    step(stepSeconds);
+}
+
+void PhysicsWorld::step(float stepSeconds) {
+    flush();
+    pushGamePoses();
+    simulateWheels(stepSeconds);
+    for (RigidBody* b : bodies_) {
+        if (const btRigidBody* rb = b->core_->body.get()) {
+            b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+            b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+        }
+    }
+    // One fixed step of exactly stepSeconds: no substeps, no interpolation.
+    core_->world.stepSimulation(stepSeconds, 0, stepSeconds);
+    ++stepCount_;
+    pullBodyPoses();
+    collectTouches();
+    const ContactTracker::Changes& changes = tracker_.update(touchingNow_);
+    deliverChanges(changes);
+}
+
+void PhysicsWorld::pushBodyPose(RigidBody& body) {
+    BodyCore& core = *body.core_;
+    if (!core.body) {
+        return;
+    }
+    btRigidBody& rb = *core.body;
+    Transform& t = body.transform();
+    Vec3 com = body.centerOfMass_;
+    if (core.hasMoveTarget) {
+        // Only the target moves: Bullet derives the kinematic velocity from the difference.
+        core.hasMoveTarget = false;
+        t.setPosition(core.movePosition);
+        t.setRotation(core.moveRotation);
+        core.lastPosition = t.position();
+        core.lastRotation = t.rotation();
+        rb.setWorldTransform(toBt(core.lastPosition + core.lastRotation * com, core.lastRotation));
+        rb.activate();
+        return;
+    }
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    if (position == core.lastPosition && rotation == core.lastRotation) {
+        return;
+    }
+    btTransform pose = toBt(position + rotation * com, rotation);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    if (body.isKinematic_) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    rb.activate();
+    core_->world.updateSingleAabb(&rb);
+    core.lastPosition = position;
+    core.lastRotation = rotation;
+}
+
+void PhysicsWorld::pushGamePoses() {
+    for (RigidBody* b : bodies_) {
+        pushBodyPose(*b);
+    }
+    for (Collider* c : colliders_) {
+        ColliderCore& core = *c->core_;
+        if (!core.object) {
+            continue;
+        }
+        const Transform& t = c->transform();
+        Vec3 position = t.position();
+        Quat rotation = t.rotation();
+        if (position == core.lastPosition && rotation == core.lastRotation) {
+            continue;
+        }
+        btTransform pose = toBt(position, rotation) * core.shape->offset;
+        core.object->setWorldTransform(pose);
+        core.object->setInterpolationWorldTransform(pose);
+        core_->world.updateSingleAabb(core.object.get());
+        core.lastPosition = position;
+        core.lastRotation = rotation;
+    }
+}
+
+void PhysicsWorld::simulateWheels(float stepSeconds) {
+    // Wheels on one body share its mass when they resolve sliding; count them first.
+    std::vector<std::pair<const RigidBody*, int>> counts;
+    std::vector<RigidBody*> owners(wheels_.size(), nullptr);
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        WheelCollider& w = *wheels_[i];
+        RigidBody* body = w.body_.get();
+        if (body == nullptr || body->world_ != this) {
+            body = w.gameObject().getComponentInParent<RigidBody>();
+            w.body_.reset(body != nullptr && body->world_ == this ? body : nullptr);
+            body = w.body_.get();
+        }
+        owners[i] = body;
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == body; });
+        if (it == counts.end()) {
+            counts.emplace_back(body, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    std::vector<WheelCollider*> wheels = wheels_;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == owners[i]; });
+        wheels[i]->simulate(*this, stepSeconds, it->second);
+    }
+}
+
+void PhysicsWorld::pullBodyPoses() {
+    for (RigidBody* b : bodies_) {
+        BodyCore& core = *b->core_;
+        if (!core.body || b->isKinematic_ || !core.body->isActive()) {
+            continue;
+        }
+        const btTransform& pose = core.body->getWorldTransform();
+        Quat rotation = fromBt(pose.getRotation()).normalized();
+        Vec3 position = fromBt(pose.getOrigin()) - rotation * b->centerOfMass_;
+        Transform& t = b->transform();
+        t.setPosition(position);
+        t.setRotation(rotation);
+        // Read back: the transform may round, and the next push compares exactly.
+        core.lastPosition = t.position();
+        core.lastRotation = t.rotation();
+    }
+}
+
+// ---- contacts -----------------------------------------------------------------------------
+
+void PhysicsWorld::collectTouches() {
+    touchingNow_.clear();
+    touches_.clear();
+    btCollisionDispatcher& dispatcher = core_->dispatcher;
+    int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        int points = manifold->getNumContacts();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > kTouchDistance) {
+                continue;
+            }
+            Collider* a = colliderOf(manifold->getBody0(), point.m_index0);
+            Collider* b = colliderOf(manifold->getBody1(), point.m_index1);
+            if (a == nullptr || b == nullptr || a == b) {
+                continue;
+            }
+            ColliderPair pair = ColliderPair::of(a->id_, b->id_, a->isTrigger_ || b->isTrigger_);
+            // Bullet's normal points from body 1 towards body 0.
+            Vec3 normal = fromBt(point.m_normalWorldOnB);
+            Vec3 middle =
+                (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
+            touches_.push_back(
+                {pair, middle, pair.first == a->id_ ? normal : -normal, point.getDistance()});
+        }
+    }
+    std::stable_sort(touches_.begin(), touches_.end(),
+                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    for (const Touch& t : touches_) {
+        if (touchingNow_.empty() || !(touchingNow_.back() == t.pair)) {
+            touchingNow_.push_back(t.pair);
+        }
+    }
+}
+
+void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
+    // The lists belong to the tracker and stay put while callbacks run: a collider leaving
+    // during delivery goes through forget(), which edits only the tracker's own pair list.
+    auto deliverAll = [&](const std::vector<ColliderPair>& pairs, Phase phase) {
+        for (const ColliderPair& pair : pairs) {
+            const Touch* first = nullptr;
+            const Touch* last = nullptr;
+            if (phase != Phase::Exit && !pair.trigger) {
+                auto range = std::equal_range(
+                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0},
+                    [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+                first = range.first == range.second ? nullptr : &*range.first;
+                last = first == nullptr ? nullptr : &*(range.second - 1) + 1;
+            }
+            for (int side = 0; side < 2; ++side) {
+                Collider* a = colliderById(pair.first);
+                Collider* b = colliderById(pair.second);
+                if (a == nullptr || b == nullptr) {
+                    break;  // one left the world meanwhile and has reported its exits
+                }
+                Collider& self = side == 0 ? *a : *b;
+                Collider& other = side == 0 ? *b : *a;
+                deliverSide(self, other, phase, pair.trigger, first, last, side == 0, true);
+            }
+        }
+    };
+    deliverAll(changes.entered, Phase::Enter);
+    deliverAll(changes.stayed, Phase::Stay);
+    deliverAll(changes.exited, Phase::Exit);
+}
+
+void PhysicsWorld::deliverExitsOf(Collider& leaving) {
+    for (const ColliderPair& pair : tracker_.forget(leaving.id_)) {
+        std::uint64_t otherId = pair.first == leaving.id_ ? pair.second : pair.first;
+        Collider* other = colliderById(otherId);
+        if (other == nullptr) {
+            continue;
+        }
+        bool leavingFirst = pair.first == leaving.id_;
+        // Pair order: the smaller id's side hears first, as in a normal step.
+        if (leavingFirst) {
+            deliverSide(leaving, *other, Phase::Exit, pair.trigger, nullptr, nullptr, true, false);
+            deliverSide(*other, leaving, Phase::Exit, pair.trigger, nullptr, nullptr, false, false);
+        } else {
+            deliverSide(*other, leaving, Phase::Exit, pair.trigger, nullptr, nullptr, true, false);
+            deliverSide(leaving, *other, Phase::Exit, pair.trigger, nullptr, nullptr, false, false);
+        }
+    }
+}
+
+void PhysicsWorld::deliverSide(Collider& self, Collider& other, Phase phase, bool trigger,
+                               const Touch* first, const Touch* last, bool selfIsFirst,
+                               bool bothInWorld) {
+    GameObject* objects[2] = {&self.gameObject(), nullptr};
+    RigidBody* selfBody = self.attachedRigidBody();
+    if (selfBody != nullptr && &selfBody->gameObject() != objects[0]) {
+        objects[1] = &selfBody->gameObject();
+    }
+    Collision collision;
+    if (!trigger) {
+        collision.collider = &other;
+        collision.gameObject = &other.gameObject();
+        collision.rigidBody = other.attachedRigidBody();
+        for (const Touch* t = first; t != nullptr && t != last; ++t) {
+            Vec3 normal = selfIsFirst ? t->normalTowardFirst : -t->normalTowardFirst;
+            collision.contacts.push_back({t->point, normal, t->separation, &self, &other});
+        }
+        if (!collision.contacts.empty()) {
+            // Speeds from before the step: after it the solver has already stopped the impact.
+            Vec3 at = collision.contacts.front().point;
+            auto impactVelocity = [&](const RigidBody* b) {
+                if (b == nullptr || !b->core_) {
+                    return Vec3{};
+                }
+                return b->core_->velocityBeforeStep +
+                       cross(b->core_->spinBeforeStep, at - b->worldCenterOfMass());
+            };
+            collision.relativeVelocity =
+                impactVelocity(collision.rigidBody) - impactVelocity(selfBody);
+        }
+    }
+    auto stillValid = [&] { return bothInWorld ? self.inWorld() && other.inWorld() : true; };
+    for (GameObject* object : objects) {
+        if (object == nullptr) {
+            continue;
+        }
+        // Components are only ever destroyed at the end of the frame, so indices stay valid;
+        // ones added by a callback sit past `count` and wait for the next step.
+        const auto& components = object->components();
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+            Behaviour& receiver = *components[i];
+            if (!stillValid()) {
+                return;
+            }
+            if (!receiver.isActiveAndEnabled()) {
+                continue;
+            }
+            Scene& scene = receiver.scene();
+            switch (phase) {
+                case Phase::Enter:
+                    if (trigger) {
+                        scene.guarded(receiver, "trigger enter",
+                                      [&] { receiver.onTriggerEnter(other); });
+                    } else {
+                        scene.guarded(receiver, "collision enter",
+                                      [&] { receiver.onCollisionEnter(collision); });
+                    }
+                    break;
+                case Phase::Stay:
+                    if (trigger) {
+                        scene.guarded(receiver, "trigger stay",
+                                      [&] { receiver.onTriggerStay(other); });
+                    } else {
+                        scene.guarded(receiver, "collision stay",
+                                      [&] { receiver.onCollisionStay(collision); });
+                    }
+                    break;
+                case Phase::Exit:
+                    if (trigger) {
+                        scene.guarded(receiver, "trigger exit",
+                                      [&] { receiver.onTriggerExit(other); });
+                    } else {
+                        scene.guarded(receiver, "collision exit",
+                                      [&] { receiver.onCollisionExit(collision); });
+                    }
+                    break;
+            }
+        }
+    }
+}
+
+// ---- ray casts ----------------------------------------------------------------------------
+
+namespace {
+
+struct FilteredRay : btCollisionWorld::ClosestRayResultCallback {
+    FilteredRay(const btVector3& from, const btVector3& to, const RaycastFilter& filter)
+        : ClosestRayResultCallback(from, to), filter_(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) {
+            return false;
+        }
+        const ObjectInfo* info =
+            infoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (info == nullptr) {
+            return false;
+        }
+        if (filter_.ignoreBody != nullptr && info->body == filter_.ignoreBody) {
+            return false;
+        }
+        return filter_.hitTriggers || !info->trigger;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
+        int child =
+            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = colliderOf(result.m_collisionObject, child);
+        if (collider == nullptr || (collider->isTrigger() && !filter_.hitTriggers) ||
+            (filter_.ignoreObject != nullptr &&
+             isUnder(collider->gameObject(), *filter_.ignoreObject))) {
+            return m_closestHitFraction;
+        }
+        hit = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+    const RaycastFilter& filter_;
+    Collider* hit = nullptr;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                const RaycastFilter& filter) {
+    Vec3 unit = direction.normalized();
+    if (unit.lengthSquared() == 0 || !(maxDistance > 0)) {
+        return std::nullopt;
+    }
+    flush();
+    // Bullet needs a finite end; a long way past any level is as good as infinity.
+    float reach = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    btVector3 from = toBt(origin);
+    btVector3 to = toBt(origin + unit * reach);
+    FilteredRay ray(from, to, filter);
+    core_->world.rayTest(from, to, ray);
+    if (!ray.hasHit() || ray.hit == nullptr) {
+        return std::nullopt;
+    }
+    RaycastHit hit;
+    hit.collider = ray.hit;
+    hit.rigidBody = ray.hit->attachedRigidBody();
+    hit.point = fromBt(ray.m_hitPointWorld);
+    hit.normal = fromBt(ray.m_hitNormalWorld).normalized();
+    hit.distance = ray.m_closestHitFraction * reach;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
+                                                const RaycastFilter& filter) {
+    return raycast(ray.origin, ray.direction, maxDistance, filter);
+}
+
+// ---- scenes -------------------------------------------------------------------------------
+
+void PhysicsWorld::sceneUnloading(Engine& /*engine*/, Scene& /*scene*/) {
+    unloading_ = true;
+}
+
+void PhysicsWorld::sceneLoaded(Engine& /*engine*/, Scene& /*scene*/) {
+    unloading_ = false;
+    tracker_.clear();
+}
+
+}  // namespace cr

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace cr {
+
+// Endless flat ground through the object's position, facing the object's up.
+class PlaneCollider : public Collider {
+public:
+    ShapeSpec shapeSpec() const override;
+    bool alwaysStatic() const override { return true; }
+
+    static void describe(Describe<PlaneCollider>& d) { describeCollider(d); }
+};
+
+}  // namespace cr

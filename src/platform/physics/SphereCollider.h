@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace cr {
+
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void setRadius(float radius);
+    ShapeSpec shapeSpec() const override;
+
+    static void describe(Describe<SphereCollider>& d) {
+        describeCollider(d);
+        d.field("radius", &SphereCollider::radius_);
+    }
+
+private:
+    float radius_ = 0.5f;
+};
+
+}  // namespace cr

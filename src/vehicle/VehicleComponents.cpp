@@ -1,0 +1,26 @@
+#include "vehicle/VehicleComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "vehicle/AntiRollWheels.h"
+#include "vehicle/CarTweek.h"
+#include "vehicle/Dribble.h"
+#include "vehicle/MoveCarScript.h"
+#include "vehicle/PedalUIController.h"
+#include "vehicle/SimplePedalUIController.h"
+#include "vehicle/SpeedoMeter.h"
+#include "vehicle/wingControl.h"
+
+namespace cr {
+
+void registerVehicleComponents(ComponentRegistry& registry) {
+    registry.add<AntiRollWheels>()
+        .add<CarTweek>()
+        .add<SpeedoMeter>()
+        .add<wingControl>()
+        .add<PedalUIController>()
+        .add<SimplePedalUIController>()
+        .add<MoveCarScript>()
+        .add<Dribble>();
+}
+
+}  // namespace cr

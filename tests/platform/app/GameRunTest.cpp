@@ -1,0 +1,238 @@
+// The built game, run as a player or a tool would run it: exit codes, output, the store it
+// leaves behind, and recorded input. Every run gets a fresh data folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/input/TimelineFormat.h"
+
+namespace cr {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+const fs::path kFixtures = CR_FIXTURE_DIR;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> list;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        list.push_back(line);
+    }
+    return list;
+}
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class AppRunTest : public ::testing::Test {
+protected:
+    AppRunTest() {
+        std::string pattern = (fs::temp_directory_path() / "cr_app_run_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "cannot create a temporary folder";
+        }
+        scratch_ = pattern;
+        data_ = scratch_ / "data";
+    }
+    ~AppRunTest() override {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    void SetUp() override {
+#ifndef CR_GAME_BINARY
+        GTEST_SKIP() << "the game binary is not part of this build";
+#endif
+    }
+
+    // Runs the game with `args`, reading its content from `content`. HOME and XDG_DATA_HOME
+    // point into the scratch folder, so a run never touches the user's data.
+    Outcome run(const Args& args, const fs::path& content = CR_CONTENT_DIR) {
+        std::string command = "cd " + quoted(scratch_.string()) +
+                              " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
+                              quoted((scratch_ / "home").string()) +
+                              " XDG_DATA_HOME=" + quoted((scratch_ / "xdg").string()) +
+                              " CHECKPOINT_RUSH_CONTENT=" + quoted(content.string()) + " " +
+                              quoted(gameBinary());
+        for (const std::string& arg : args) {
+            command += " " + quoted(arg);
+        }
+        const fs::path out = scratch_ / "stdout.txt";
+        const fs::path err = scratch_ / "stderr.txt";
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        int status = std::system(command.c_str());
+        Outcome outcome;
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = readFile(out);
+        outcome.err = readFile(err);
+        return outcome;
+    }
+
+    Outcome settings(Args args) {
+        args.insert(args.begin(), {"settings", "--data-dir", data_.string()});
+        return run(args);
+    }
+
+    static std::string gameBinary() {
+#ifdef CR_GAME_BINARY
+        return CR_GAME_BINARY;
+#else
+        return "";
+#endif
+    }
+
+    fs::path scratch_;
+    fs::path data_;
+};
+
+TEST_F(AppRunTest, AHeadlessRunEndsWithItsSummaryAndLeavesTheStore) {
+    Outcome outcome = run({"--headless", "--seconds", "3", "--data-dir", data_.string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    std::vector<std::string> printed = lines(outcome.out);
+    ASSERT_FALSE(printed.empty());
+    nlohmann::json summary = nlohmann::json::parse(printed.back(), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << printed.back();
+    // The splash screen hands over to the menu after two seconds.
+    EXPECT_EQ(summary["scene"], "MainMenu");
+    EXPECT_EQ(summary["frames"], 180);  // a fixed 1/60 s per frame
+    EXPECT_NEAR(summary["seconds"].get<double>(), 3.0, 1e-3);
+    EXPECT_TRUE(fs::is_regular_file(data_ / "settings.db"));
+    EXPECT_FALSE(fs::exists(scratch_ / "xdg"));
+    EXPECT_FALSE(fs::exists(scratch_ / "home"));
+}
+
+TEST_F(AppRunTest, SettingsRoundTripThroughTheStoreAGameRunUses) {
+    const std::string awkward = "it's \"quoted\"; DROP TABLE settings; --";
+    ASSERT_EQ(settings({"set", "speed", "float", "1.5"}).code, 0);
+    ASSERT_EQ(settings({"set", "laps", "int", "-3"}).code, 0);
+    Outcome set = settings({"set", "note", "text", awkward});
+    ASSERT_EQ(set.code, 0) << set.err;
+
+    EXPECT_EQ(settings({"get", "speed"}).out, "float\t1.5\n");
+    EXPECT_EQ(settings({"get", "note"}).out, "text\t" + awkward + "\n");
+    Outcome missing = settings({"get", "fuel"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("fuel"), std::string::npos) << missing.err;
+
+    // A game run that earns coins: P in the menu adds them.
+    Outcome game =
+        run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
+             (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
+    ASSERT_EQ(game.code, 0) << game.err;
+
+    Outcome list = settings({"list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(lines(list.out),
+              (std::vector<std::string>{"TotalCoins\tint\t10000", "laps\tint\t-3",
+                                        "note\ttext\t" + awkward, "speed\tfloat\t1.5"}));
+
+    ASSERT_EQ(settings({"delete", "laps"}).code, 0);
+    EXPECT_EQ(settings({"get", "laps"}).code, 1);
+}
+
+TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {
+    struct Case {
+        const char* name;
+        Args args;
+        std::vector<std::string> fragments;
+        std::string pattern = "";  // a regular expression stderr must contain
+    };
+    const std::string data = data_.string();
+    const Case cases[] = {
+        {"unknown flag", {"--bogus"}, {"unknown argument \"--bogus\"", "usage: checkpoint-rush"}},
+        {"flag without its value",
+         {"--headless", "--frames"},
+         {"--frames needs a value", "usage:"}},
+        {"bad number", {"--seconds", "soon"}, {"--seconds needs a number", "usage:"}},
+        {"unknown scene",
+         {"--headless", "--scene", "Nowhere", "--data-dir", data},
+         {"no scene \"Nowhere\" in the build list"}},
+        {"scene index past the list",
+         {"--headless", "--scene", "7", "--data-dir", data},
+         {"no scene \"7\""}},
+        {"broken input timeline",
+         {"--headless", "--frames", "1", "--data-dir", data, "--input",
+          (kFixtures / "timelines" / "broken.json").string()},
+         {"broken.json", "invalid JSON"},
+         R"(broken\.json:2:[0-9]+: invalid JSON)"},
+        {"missing input timeline",
+         {"--headless", "--frames", "1", "--data-dir", data, "--input",
+          (scratch_ / "none.json").string()},
+         {"none.json", "cannot open"}},
+        {"bad settings command", {"settings", "fly"}, {"unknown command fly"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.out.find("\"frames\""), std::string::npos) << "no run, no summary";
+        for (const std::string& fragment : c.fragments) {
+            EXPECT_NE(outcome.err.find(fragment), std::string::npos)
+                << "missing \"" << fragment << "\" in: " << outcome.err;
+        }
+        if (!c.pattern.empty()) {
+            EXPECT_TRUE(std::regex_search(outcome.err, std::regex(c.pattern))) << outcome.err;
+        }
+    }
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: checkpoint-rush"), std::string::npos);
+}
+
+TEST_F(AppRunTest, ABrokenStartUpSceneExitsWithCode2NamingFileObjectAndField) {
+    Outcome outcome = run({"--headless", "--frames", "5", "--data-dir", data_.string()},
+                          kFixtures / "broken_start");
+    EXPECT_EQ(outcome.code, 2);
+    for (const std::string fragment :
+         {"scenes/start.json", "object \"Splash/Timer\"", "field \"seconds\""}) {
+        EXPECT_NE(outcome.err.find(fragment), std::string::npos)
+            << "missing \"" << fragment << "\" in: " << outcome.err;
+    }
+}
+
+TEST_F(AppRunTest, ARecordedScriptedRunGivesBackTheScript) {
+    const fs::path script = kFixtures / "timelines" / "drive.json";
+    const fs::path recording = scratch_ / "recorded.json";
+    Outcome outcome =
+        run({"--headless", "--scene", "MainMenu", "--frames", "15", "--data-dir", data_.string(),
+             "--input", script.string(), "--record", recording.string()});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    TimelineResult expected = loadTimeline(script);
+    TimelineResult recorded = loadTimeline(recording);
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    ASSERT_TRUE(recorded.ok()) << recorded.error;
+    EXPECT_EQ(recorded.timeline, expected.timeline);
+    // Written the way the script is, so the files are the same byte for byte.
+    EXPECT_EQ(readFile(recording), readFile(script));
+}
+
+}  // namespace
+}  // namespace cr

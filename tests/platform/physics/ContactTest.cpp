@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "PhysicsTestKit.h"
+
+namespace cr::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+int count(const std::vector<std::string>& log, const std::string& line) {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+class ContactTest : public PhysicsTest {};
+
+TEST_F(ContactTest, TriggerReportsEnterStayExitOnceEachInPairOrder) {
+    std::vector<std::string> log;
+    GameObject& gate = box("Gate", {0, 5, 0}, {4, 1, 4}, 0, true);
+    GameObject& falling = ball("Ball", {0, 8, 0}, 0.25f, 1);
+    probe(gate, log);
+    probe(falling, log);
+    steps(150);
+
+    EXPECT_EQ(count(log, "Gate trigger enter Ball"), 1);
+    EXPECT_EQ(count(log, "Ball trigger enter Gate"), 1);
+    EXPECT_EQ(count(log, "Gate trigger exit Ball"), 1);
+    EXPECT_EQ(count(log, "Ball trigger exit Gate"), 1);
+    EXPECT_GE(count(log, "Gate trigger stay Ball"), 1);
+    // The smaller collider id (the gate, made first) hears first; enter before stay before exit.
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "Gate trigger enter Ball");
+    EXPECT_EQ(log[1], "Ball trigger enter Gate");
+    EXPECT_EQ(log[log.size() - 2], "Gate trigger exit Ball");
+    EXPECT_EQ(log.back(), "Ball trigger exit Gate");
+    // A trigger never stops what passes through it.
+    EXPECT_LT(falling.transform().position().y, 4.0f);
+}
+
+TEST_F(ContactTest, ContactOrderIsTheSameOnEveryRun) {
+    auto run = [] {
+        Log log(false);
+        PhysicsWorld world;
+        Engine engine(log);
+        engine.provide(world);
+        std::vector<std::string> heard;
+        Scene& s = engine.scene();
+        GameObject& g = s.createObject("Ground");
+        g.addComponent<PlaneCollider>();
+        for (int i = 0; i < 6; ++i) {
+            GameObject& b = s.createObject("Box" + std::to_string(i));
+            b.transform().setPosition({0.3f * static_cast<float>(i % 2), 1.0f + 1.1f * i, 0});
+            b.addComponent<RigidBody>();
+            b.addComponent<BoxCollider>();
+            b.addComponent<ContactProbe>().sink = &heard;
+        }
+        for (int i = 0; i < 120; ++i) {
+            engine.tick(Time::kStepSeconds);
+        }
+        return heard;
+    };
+    std::vector<std::string> first = run();
+    EXPECT_GT(first.size(), 20u);
+    EXPECT_EQ(first, run());
+}
+
+TEST_F(ContactTest, CollisionCarriesContactPointsSeenFromEachSide) {
+    std::vector<std::string> log;
+    GameObject& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject& crate = box("Crate", {0, 1, 0}, {1, 1, 1}, 5);
+    auto& floorProbe = probe(floor, log);
+    auto& crateProbe = probe(crate, log);
+    steps(60);
+
+    EXPECT_EQ(count(log, "Crate collision enter Floor"), 1);
+    EXPECT_EQ(count(log, "Floor collision enter Crate"), 1);
+    ASSERT_FALSE(crateProbe.collisions.empty());
+    const Collision& hit = crateProbe.collisions.front();
+    EXPECT_EQ(hit.gameObject, &floor);
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    ASSERT_FALSE(hit.contacts.empty());
+    for (const ContactPoint& p : hit.contacts) {
+        EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
+        EXPECT_GT(p.normal.y, 0.99f);  // away from the floor, towards the crate
+        EXPECT_LE(std::abs(p.point.x), 0.55f);
+    }
+    EXPECT_GT(hit.relativeVelocity.y, 0.0f) << "seen from the falling crate, the floor comes up";
+    ASSERT_FALSE(floorProbe.collisions.empty());
+    EXPECT_EQ(floorProbe.collisions.front().rigidBody, crate.getComponent<RigidBody>());
+    EXPECT_LT(floorProbe.collisions.front().contacts.front().normal.y, -0.99f);
+}
+
+TEST_F(ContactTest, ContactsReachTheColliderObjectAndTheBodyObject) {
+    std::vector<std::string> log;
+    ground("Ground");
+    GameObject& root = scene().createObject("Vehicle");
+    root.transform().setPosition({0, 1, 0});
+    root.addComponent<RigidBody>();
+    GameObject& shell = scene().createObject("Shell", &root);
+    shell.addComponent<BoxCollider>();
+    probe(root, log);
+    probe(shell, log);
+    steps(60);
+    // The collider's own object first, then the body's object; the ground has no listener.
+    EXPECT_EQ(count(log, "Shell collision enter Ground"), 1);
+    EXPECT_EQ(count(log, "Vehicle collision enter Ground"), 1);
+    auto shellAt = std::find(log.begin(), log.end(), "Shell collision enter Ground");
+    auto rootAt = std::find(log.begin(), log.end(), "Vehicle collision enter Ground");
+    EXPECT_LT(shellAt, rootAt);
+}
+
+TEST_F(ContactTest, SolidContactsNeedADynamicBody) {
+    std::vector<std::string> log;
+    GameObject& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10}, 0);
+    GameObject& resting = box("Parked", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    resting.getComponent<RigidBody>()->setKinematic(true);
+    probe(floor, log);
+    probe(resting, log);
+    steps(10);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(ContactTest, LeavingTheWorldDeliversExitsToWhoeverRemains) {
+    struct Case {
+        const char* name;
+        void (*leave)(Scene&, GameObject& ball, GameObject& gate);
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"ball deactivated",
+         [](Scene&, GameObject& b, GameObject&) { b.setActive(false); },
+         {"Gate trigger exit Ball"}},
+        {"ball collider disabled",
+         [](Scene&, GameObject& b, GameObject&) { b.getComponent<Collider>()->setEnabled(false); },
+         {"Gate trigger exit Ball", "Ball trigger exit Gate"}},
+        {"gate destroyed",
+         [](Scene& s, GameObject&, GameObject& g) { s.destroy(g); },
+         {"Ball trigger exit Gate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log(false);
+        PhysicsWorld w;
+        Engine e(log);
+        e.provide(w);
+        std::vector<std::string> heard;
+        Scene& s = e.scene();
+        GameObject& gate = s.createObject("Gate");
+        gate.addComponent<BoxCollider>().setTrigger(true);
+        gate.addComponent<ContactProbe>().sink = &heard;
+        GameObject& b = s.createObject("Ball");
+        b.addComponent<RigidBody>().setUseGravity(false);
+        b.addComponent<SphereCollider>();
+        b.addComponent<ContactProbe>().sink = &heard;
+        e.tick(Time::kStepSeconds);
+        ASSERT_EQ(heard.size(), 2u);
+        heard.clear();
+        c.leave(s, b, gate);
+        e.tick(Time::kStepSeconds);  // destruction happens at the end of a frame
+        e.tick(Time::kStepSeconds);
+        std::erase_if(heard, [](const std::string& line) {
+            return line.find(" stay ") != std::string::npos;  // from the frame before a destroy
+        });
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_TRUE(w.touchingPairs().empty());
+    }
+}
+
+// A listener that switches off the trigger it just entered, the way a checkpoint is passed.
+class SwitchOffOnEnter : public Behaviour {
+public:
+    std::vector<std::string>* sink = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        sink->push_back("enter " + other.gameObject().name());
+        other.gameObject().setActive(false);
+    }
+    void onTriggerStay(Collider& other) override {
+        sink->push_back("stay " + other.gameObject().name());
+    }
+    void onTriggerExit(Collider& other) override {
+        sink->push_back("exit " + other.gameObject().name());
+    }
+};
+
+TEST_F(ContactTest, ACallbackMaySwitchOffWhatItTouches) {
+    std::vector<std::string> log;
+    GameObject& a = box("CheckA", {0, 0, 0}, {2, 2, 2}, 0, true);
+    GameObject& b = box("CheckB", {0, 0, 0}, {2, 2, 2}, 0, true);
+    std::vector<std::string> gateLog;
+    probe(a, gateLog);
+    probe(b, gateLog);
+    GameObject& runner = ball("Runner", {0, 0, 0}, 0.3f, 1);
+    runner.getComponent<RigidBody>()->setUseGravity(false);
+    runner.addComponent<SwitchOffOnEnter>().sink = &log;
+    steps(3);
+    EXPECT_THAT(log, ElementsAre("enter CheckA", "exit CheckA", "enter CheckB", "exit CheckB"));
+    // The switched-off gates heard their enter and nothing after.
+    EXPECT_THAT(gateLog, ElementsAre("CheckA trigger enter Runner", "CheckB trigger enter Runner"));
+}
+
+}  // namespace
+}  // namespace cr::test

@@ -1,0 +1,48 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/physics/ContactTracker.h"
+
+namespace cr {
+namespace {
+
+using ::testing::ElementsAre;
+
+MATCHER_P2(IsPair, a, b, "") {
+    return arg.first == a && arg.second == b;
+}
+
+TEST(ContactTrackerTest, ReportsEachChangeOnceSortedWhateverTheInputOrder) {
+    ContactTracker tracker;
+    std::vector<ColliderPair> now = {ColliderPair::of(9, 2, false), ColliderPair::of(1, 5, true),
+                                     ColliderPair::of(5, 1, true)};
+    auto changes = tracker.update(now);
+    EXPECT_THAT(changes.entered, ElementsAre(IsPair(1u, 5u), IsPair(2u, 9u)));
+    EXPECT_TRUE(changes.stayed.empty());
+
+    now = {ColliderPair::of(3, 4, false), ColliderPair::of(2, 9, false)};
+    changes = tracker.update(now);
+    EXPECT_THAT(changes.entered, ElementsAre(IsPair(3u, 4u)));
+    EXPECT_THAT(changes.stayed, ElementsAre(IsPair(2u, 9u)));
+    EXPECT_THAT(changes.exited, ElementsAre(IsPair(1u, 5u)));
+
+    now.clear();
+    changes = tracker.update(now);
+    EXPECT_THAT(changes.exited, ElementsAre(IsPair(2u, 9u), IsPair(3u, 4u)));
+    EXPECT_TRUE(tracker.touching().empty());
+}
+
+TEST(ContactTrackerTest, AForgottenColliderExitsOnceAndNotAgain) {
+    ContactTracker tracker;
+    std::vector<ColliderPair> now = {ColliderPair::of(1, 2, false), ColliderPair::of(2, 3, false),
+                                     ColliderPair::of(3, 4, false)};
+    tracker.update(now);
+    EXPECT_THAT(tracker.forget(2), ElementsAre(IsPair(1u, 2u), IsPair(2u, 3u)));
+    now = {ColliderPair::of(3, 4, false)};
+    auto changes = tracker.update(now);
+    EXPECT_TRUE(changes.exited.empty());
+    EXPECT_THAT(changes.stayed, ElementsAre(IsPair(3u, 4u)));
+}
+
+}  // namespace
+}  // namespace cr

@@ -1,0 +1,130 @@
+#include "PhysicsTestKit.h"
+
+namespace cr::test {
+namespace {
+
+class RigidBodyTest : public PhysicsTest {};
+
+TEST_F(RigidBodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expectedChange;  // for a push of 10 on a 2 kg body over one 0.02 s step
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2 * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameObject& o = box("Crate", {0, 10, 0}, {1, 1, 1}, 2);
+        RigidBody& body = *o.getComponent<RigidBody>();
+        body.setUseGravity(false);
+        body.addForce({10, 0, 0}, c.mode);
+        steps(1);
+        EXPECT_NEAR(body.velocity().x, c.expectedChange, 1e-4f);
+        steps(1);  // a force lasts one step; the velocity it gave stays
+        EXPECT_NEAR(body.velocity().x, c.expectedChange, 1e-4f);
+        scene().destroy(o);
+        steps(1);
+    }
+}
+
+TEST_F(RigidBodyTest, ForceAtAPointOffTheCentreAlsoTurnsTheBody) {
+    GameObject& o = box("Plank", {0, 10, 0}, {2, 0.2f, 0.2f}, 1);
+    RigidBody& body = *o.getComponent<RigidBody>();
+    body.setUseGravity(false);
+    body.addForceAtPosition({0, 0, 10}, {1, 10, 0}, ForceMode::Impulse);
+    steps(1);
+    EXPECT_NEAR(body.velocity().z, 10.0f, 1e-3f);
+    EXPECT_LT(body.angularVelocity().y, -1.0f);  // pushing +z at +x spins it about -y
+}
+
+TEST_F(RigidBodyTest, KinematicBodyHoldsStillAndCarriesWhatLandsOnIt) {
+    GameObject& shelf = box("Shelf", {0, 5, 0}, {4, 0.5f, 4}, 10);
+    RigidBody& body = *shelf.getComponent<RigidBody>();
+    body.setKinematic(true);
+    GameObject& crate = box("Crate", {0, 6.5f, 0}, {1, 1, 1}, 1);
+    steps(100);
+    EXPECT_EQ(shelf.transform().position(), (Vec3{0, 5, 0}));
+    EXPECT_NEAR(crate.transform().position().y, 5.75f, 0.05f);
+    body.addForce({0, 1000, 0}, ForceMode::Impulse);
+    steps(5);
+    EXPECT_EQ(shelf.transform().position(), (Vec3{0, 5, 0}));
+    // Moved by the game: the body follows and the crate falls to the new height.
+    shelf.transform().setPosition({0, 3, 0});
+    steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 3.75f, 0.05f);
+}
+
+TEST_F(RigidBodyTest, LeavingTheKinematicStateFallsFromRest) {
+    GameObject& o = box("Crate", {0, 10, 0}, {1, 1, 1}, 1);
+    RigidBody& body = *o.getComponent<RigidBody>();
+    steps(10);
+    body.setKinematic(true);
+    steps(10);
+    EXPECT_EQ(body.velocity(), Vec3{});
+    float heldAt = o.transform().position().y;
+    body.setKinematic(false);
+    steps(1);
+    EXPECT_NEAR(body.velocity().y, -9.81f * 0.02f, 1e-3f);
+    EXPECT_LT(o.transform().position().y, heldAt);
+}
+
+TEST_F(RigidBodyTest, FreezeFlagsHoldTheirAxes) {
+    GameObject& o = box("Crate", {0, 10, 0}, {1, 1, 1}, 1);
+    RigidBody& body = *o.getComponent<RigidBody>();
+    body.setConstraints(Freeze::PositionY | Freeze::Rotation);
+    body.setVelocity({1, 5, 0});
+    body.addTorque({0, 0, 50}, ForceMode::Impulse);
+    steps(50);
+    EXPECT_NEAR(o.transform().position().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(o.transform().position().x, 1.0f, 0.01f);
+    EXPECT_NEAR(angleBetween(o.transform().rotation(), Quat::identity()), 0.0f, 0.01f);
+    body.setConstraints(Freeze::All);
+    Vec3 at = o.transform().position();
+    steps(20);
+    EXPECT_EQ(o.transform().position(), at);
+}
+
+TEST_F(RigidBodyTest, CentreOfMassBelowTheMiddleKeepsABodyUpright) {
+    GameObject& floor = box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 0);
+    (void)floor;
+    GameObject& tall = box("Post", {0, 1.01f, 0}, {0.5f, 2, 0.5f}, 1);
+    RigidBody& body = *tall.getComponent<RigidBody>();
+    body.setCenterOfMass({0, -0.9f, 0});
+    tall.transform().setRotation(Quat::euler(0, 0, 20));
+    steps(200);
+    EXPECT_LT(angleBetween(tall.transform().rotation(), Quat::identity()), 5.0f);
+}
+
+TEST_F(RigidBodyTest, SettingTheTransformTeleportsAndKeepsTheVelocity) {
+    GameObject& o = box("Crate", {0, 10, 0}, {1, 1, 1}, 1);
+    RigidBody& body = *o.getComponent<RigidBody>();
+    body.setUseGravity(false);
+    body.setVelocity({2, 0, 0});
+    steps(1);
+    o.transform().setPosition({50, 10, 0});
+    steps(1);
+    EXPECT_NEAR(o.transform().position().x, 50.04f, 1e-3f);
+    EXPECT_NEAR(body.velocity().x, 2.0f, 1e-4f);
+    body.setRotation(Quat::euler(0, 90, 0));
+    EXPECT_NEAR(angleBetween(o.transform().rotation(), Quat::euler(0, 90, 0)), 0.0f, 0.01f);
+}
+
+TEST_F(RigidBodyTest, ACopiedBodyIsIndependent) {
+    GameObject& o = box("Crate", {0, 10, 0}, {1, 1, 1}, 3);
+    steps(5);
+    GameObject& copy = scene().instantiate(o);
+    copy.transform().setPosition({5, 10, 0});
+    steps(1);
+    RigidBody& copied = *copy.getComponent<RigidBody>();
+    EXPECT_EQ(copied.mass(), 3.0f);
+    EXPECT_NE(copy.getComponent<Collider>()->id(), o.getComponent<Collider>()->id());
+    EXPECT_LT(copied.velocity().y, 0.0f);
+    EXPECT_GT(copy.transform().position().y, o.transform().position().y);
+}
+
+}  // namespace
+}  // namespace cr::test

@@ -1,0 +1,198 @@
+// Broken scene files: no scene comes back, and the message says where (file, object path and
+// field) and what is wrong.
+#include <string>
+#include <vector>
+
+#include "SceneTestKit.h"
+
+namespace cr::scenetest {
+namespace {
+
+struct BrokenScene {
+    const char* name;
+    std::string text;
+    std::vector<std::string> fragments;
+};
+
+std::string objectList(const std::string& object) {
+    return R"({"objects": [)" + object + "]}";
+}
+
+// A car with a wheel that carries `component`; the car itself has a Gauge and nothing else.
+std::string wheelWith(const std::string& component) {
+    return objectList(R"({"name": "Car", "components": [{"type": "Gauge"}], "children": [
+        {"name": "Wheel", "components": [)" +
+                      component + "]}]}");
+}
+
+const std::vector<BrokenScene>& brokenScenes() {
+    static const std::vector<BrokenScene> cases = {
+        {"unparsable JSON",
+         "{\n  \"objects\": [\n    { \"name\": \"A\" }\n    { \"name\": \"B\" }\n  ]\n}",
+         {"table.json: ", "line 4, column 5", "not valid JSON"}},
+        {"unknown top-level key",
+         R"({"objects": [], "lights": []})",
+         {"table.json", "unknown top-level key \"lights\""}},
+        {"objects not a list", R"({"objects": {}})", {"table.json", "\"objects\" must be a list"}},
+        {"object without a name",
+         objectList(R"({"name": "Car", "children": [{"tag": "Wheel"}]})"),
+         {"table.json", "object under \"Car\"", "needs a \"name\""}},
+        {"unknown object key",
+         objectList(R"({"name": "Car", "children": [{"name": "Wheel", "positon": [0, 0, 0]}]})"),
+         {"table.json", "object \"Car/Wheel\"", "unknown key \"positon\""}},
+        {"object key of the wrong type",
+         objectList(R"({"name": "Car", "position": [1, 2]})"),
+         {"table.json", "object \"Car\"", "\"position\"", "expected [x, y, z]"}},
+        {"active not a bool",
+         objectList(R"({"name": "Car", "active": "no"})"),
+         {"object \"Car\"", "\"active\"", "expected true or false"}},
+        {"unknown component",
+         wheelWith(R"({"type": "Turbo"})"),
+         {"table.json", "object \"Car/Wheel\"", "unknown component \"Turbo\""}},
+        {"component without a type",
+         wheelWith(R"({"count": 1})"),
+         {"object \"Car/Wheel\"", "needs a \"type\""}},
+        {"unknown field",
+         wheelWith(R"({"type": "Gauge", "colour": "#FFFFFF"})"),
+         {"table.json", "object \"Car/Wheel\"", "component \"Gauge\"", "field \"colour\"",
+          "unknown field",
+          "known: lit, count, level, label, offset, turn, tint, gear, steps, target, beacon, "
+          "route"}},
+        {"field on a component without fields",
+         wheelWith(R"({"type": "Plain", "speed": 1})"),
+         {"field \"speed\"", "this component has no fields"}},
+        {"int given a text",
+         wheelWith(R"({"type": "Gauge", "count": "ten"})"),
+         {"table.json", "object \"Car/Wheel\"", "field \"count\" (int)",
+          "expected a whole number"}},
+        {"int given a fraction",
+         wheelWith(R"({"type": "Gauge", "count": 1.5})"),
+         {"field \"count\" (int)", "expected a whole number"}},
+        {"int above its range",
+         wheelWith(R"({"type": "Gauge", "count": 2147483648})"),
+         {"field \"count\" (int)", "out of range"}},
+        {"int below its range",
+         wheelWith(R"({"type": "Gauge", "count": -2147483649})"),
+         {"field \"count\" (int)", "out of range"}},
+        {"bool given 1",
+         wheelWith(R"({"type": "Gauge", "lit": 1})"),
+         {"field \"lit\" (bool)", "expected true or false"}},
+        {"float given a text",
+         wheelWith(R"({"type": "Gauge", "level": "full"})"),
+         {"field \"level\" (float)", "expected a number"}},
+        {"text given a number",
+         wheelWith(R"({"type": "Gauge", "label": 5})"),
+         {"field \"label\" (text)", "expected a text"}},
+        {"vector of the wrong length",
+         wheelWith(R"({"type": "Gauge", "offset": [1, 2, 3, 4]})"),
+         {"field \"offset\" (vector3)", "expected [x, y, z]"}},
+        {"rotation of the wrong length",
+         wheelWith(R"({"type": "Gauge", "turn": [90, 0]})"),
+         {"field \"turn\" (rotation)", "Euler angles"}},
+        {"colour with a bad digit",
+         wheelWith(R"({"type": "Gauge", "tint": "#GG0000"})"),
+         {"field \"tint\" (colour)", "bad hex digit"}},
+        {"enumeration given a text",
+         wheelWith(R"({"type": "Gauge", "gear": "First"})"),
+         {"field \"gear\"", "expected a whole number"}},
+        {"bad item in a list",
+         wheelWith(R"({"type": "Gauge", "steps": [1, "two"]})"),
+         {"field \"steps\" (list of int)", "item 1", "expected a whole number"}},
+        {"dangling reference",
+         wheelWith(R"({"type": "Gauge", "target": "#Car/Tyre"})"),
+         {"table.json", "object \"Car/Wheel\"", "field \"target\"", "no object at \"#Car/Tyre\""}},
+        {"reference without #",
+         wheelWith(R"({"type": "Gauge", "target": "Car"})"),
+         {"field \"target\"", "must look like \"#Path/To/Object\"", "\"Car\""}},
+        {"reference given a number",
+         wheelWith(R"({"type": "Gauge", "target": 5})"),
+         {"field \"target\"", "expected a reference"}},
+        {"component reference to an object without that component",
+         wheelWith(R"({"type": "Gauge", "beacon": "#Car"})"),
+         {"object \"Car/Wheel\"", "field \"beacon\"", "\"#Car\" has no Beacon"}},
+        {"dangling reference in a list",
+         wheelWith(R"({"type": "Gauge", "route": ["#Car", "#Ghost"]})"),
+         {"field \"route\"", "item 1", "no object at \"#Ghost\""}},
+        {"enabled not a bool",
+         wheelWith(R"({"type": "Gauge", "enabled": "yes"})"),
+         {"object \"Car/Wheel\"", "component \"Gauge\"", "field \"enabled\"",
+          "expected true or false"}},
+        {"overrides on a plain object",
+         objectList(R"({"name": "Car", "overrides": {}})"),
+         {"object \"Car\"", "\"overrides\" only applies to a prefab instance"}},
+        {"missing prefab file",
+         objectList(R"({"name": "Lamp", "prefab": "prefabs/nothing.json"})"),
+         {"table.json", "object \"Lamp\"", "cannot open prefab file \"prefabs/nothing.json\""}},
+        {"unparsable prefab file",
+         objectList(R"({"prefab": "prefabs/garbled.json"})"),
+         {"prefabs/garbled.json", "line 3, column 33", "not valid JSON"}},
+        {"unknown key on a prefab instance",
+         objectList(R"({"name": "Lamp", "prefab": "prefabs/lamp.json", "positon": [1, 2, 3]})"),
+         {"table.json", "object \"Lamp\"", "unknown key \"positon\""}},
+        {"override of a missing child",
+         objectList(R"({"name": "Lamp", "prefab": "prefabs/lamp.json",
+                       "overrides": {"Wick": {"active": false}}})"),
+         {"table.json", "object \"Lamp\"", "prefabs/lamp.json", "override \"Wick\"",
+          "no such child"}},
+        {"override of a missing child in a nested prefab",
+         objectList(R"({"name": "Post", "prefab": "prefabs/post.json",
+                       "overrides": {"Head/Wick": {"active": false}}})"),
+         {"prefabs/post.json", "object \"Post/Head\"", "override \"Wick\"", "no such child"}},
+        {"override of a missing component",
+         objectList(R"({"name": "Lamp", "prefab": "prefabs/lamp.json",
+                       "overrides": {"Bulb": {"Beacon": {"channel": 1}}}})"),
+         {"table.json", "object \"Lamp\"", "override \"Bulb\"", "no component \"Beacon\""}},
+        {"override with a bad field value",
+         objectList(R"({"name": "Track", "children": [{"name": "Start",
+                       "components": [{"type": "Beacon"}]}]},
+                      {"name": "Lamp", "prefab": "prefabs/lamp.json",
+                       "overrides": {"Bulb": {"Gauge": {"count": "lots"}}}})"),
+         {"object \"Lamp/Bulb\"", "component \"Gauge\"", "field \"count\"",
+          "expected a whole number"}},
+        {"prefab that includes itself",
+         objectList(R"({"prefab": "prefabs/loop.json"})"),
+         {"prefabs/loop.json", "prefabs nest too deep"}},
+    };
+    return cases;
+}
+
+class SceneErrorTest : public SceneFixture {};
+
+TEST_F(SceneErrorTest, EveryBrokenFileIsRefusedWithAMessageSayingWhere) {
+    for (const BrokenScene& broken : brokenScenes()) {
+        SCOPED_TRACE(broken.name);
+        SceneLoadResult result = loadText(broken.text);
+        EXPECT_EQ(result.scene, nullptr);
+        for (const std::string& fragment : broken.fragments) {
+            EXPECT_NE(result.error.find(fragment), std::string::npos)
+                << "missing \"" << fragment << "\" in: " << result.error;
+        }
+    }
+}
+
+// A number above 2^63 arrives unsigned; read as signed it would wrap round to -1.
+TEST_F(SceneErrorTest, AnIntFarAboveItsRangeIsRefused) {
+    SceneLoadResult result =
+        loadText(wheelWith(R"({"type": "Gauge", "count": 18446744073709551615})"));
+    EXPECT_EQ(result.scene, nullptr);
+    EXPECT_NE(result.error.find("out of range"), std::string::npos) << result.error;
+}
+
+TEST_F(SceneErrorTest, AFailedLoadRunsNoComponentAndLeavesTheEngineAlone) {
+    Scene& before = engine_.scene();
+    SceneLoadResult result = loadText(objectList(
+        R"({"name": "Car", "components": [{"type": "Counter"}, {"type": "Gauge", "lit": 1}]})"));
+    EXPECT_EQ(result.scene, nullptr);
+    frame();
+    EXPECT_EQ(Counter::created, 0);
+    EXPECT_EQ(&engine_.scene(), &before);
+}
+
+TEST_F(SceneErrorTest, AMissingSceneFileIsNamed) {
+    SceneLoadResult result = loader_.loadFile(engine_, "scenes/nowhere.json", "Nowhere", 0);
+    EXPECT_EQ(result.scene, nullptr);
+    EXPECT_NE(result.error.find("scenes/nowhere.json"), std::string::npos) << result.error;
+}
+
+}  // namespace
+}  // namespace cr::scenetest

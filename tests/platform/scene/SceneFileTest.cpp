@@ -1,0 +1,169 @@
+// A good scene file read whole: hierarchy, object keys, every kind of field, references by
+// path, and prefab instances with overrides, extra parts and nesting.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SceneTestKit.h"
+
+namespace cr::scenetest {
+namespace {
+
+class SceneFileTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneLoadResult result = loader_.loadFile(engine_, "scenes/good.json", "Good", 4);
+        ASSERT_EQ(result.error, "");
+        ASSERT_NE(result.scene, nullptr);
+        scene_ = std::move(result.scene);
+    }
+
+    // By exact path from a root, whether active or not.
+    GameObject& object(const std::string& path) const {
+        auto slash = path.find('/');
+        for (GameObject* root : scene_->roots()) {
+            if (root->name() != path.substr(0, slash)) {
+                continue;
+            }
+            if (GameObject* found =
+                    slash == std::string::npos ? root : root->findChild(path.substr(slash + 1))) {
+                return *found;
+            }
+        }
+        throw std::runtime_error("no object " + path);
+    }
+
+    template <class T>
+    T& only(const std::string& path) const {
+        std::vector<T*> found = object(path).getComponents<T>();
+        if (found.size() != 1) {
+            throw std::runtime_error(path + " has " + std::to_string(found.size()) + " of them");
+        }
+        return *found.front();
+    }
+
+    static std::vector<std::string> names(const std::vector<GameObject*>& objects) {
+        std::vector<std::string> list;
+        for (const GameObject* o : objects) {
+            list.push_back(o->name());
+        }
+        return list;
+    }
+
+    std::unique_ptr<Scene> scene_;
+};
+
+TEST_F(SceneFileTest, BuildsTheHierarchyInFileOrderWithItsObjectKeys) {
+    EXPECT_EQ(scene_->name(), "Good");
+    EXPECT_EQ(scene_->buildIndex(), 4);
+    EXPECT_FALSE(scene_->isLive());
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(scene_->roots()), (Names{"Track", "Dash", "Bulb", "Lamp", "Street"}));
+    EXPECT_EQ(names(object("Track").children()), (Names{"Start", "Middle", "Finish"}));
+    // The prefab's children first, then the ones the instance adds.
+    EXPECT_EQ(names(object("Lamp").children()), (Names{"Bulb", "Sign"}));
+    EXPECT_EQ(names(object("Street").children()), (Names{"Post"}));
+    EXPECT_EQ(names(object("Street/Post").children()), (Names{"Base", "Head"}));
+    EXPECT_EQ(names(object("Street/Post/Head").children()), (Names{"Bulb"}));
+
+    EXPECT_EQ(object("Track").tag(), "Ground");
+    EXPECT_EQ(object("Dash").tag(), "Untagged");
+    EXPECT_EQ(object("Street/Post").tag(), "Pole");  // override of the instance root
+
+    EXPECT_FALSE(object("Track/Middle").activeSelf());
+    EXPECT_FALSE(object("Lamp/Bulb").activeSelf());  // override
+    EXPECT_TRUE(object("Street/Post/Head/Bulb").activeSelf());
+    EXPECT_TRUE(object("Track/Finish").activeInHierarchy());
+
+    const Transform& track = object("Track").transform();
+    expectNear(track.localPosition(), {1, 2, 3}, "Track position");
+    expectNear(track.localScale(), {2, 2, 2}, "Track scale");
+    expectNear(track.localEulerAngles(), {0, 90, 0}, "Track rotation, in degrees");
+    expectNear(track.localRotation() * Vec3::forward(), Vec3::right(), "a quarter turn of yaw");
+    expectNear(object("Lamp").transform().localPosition(), {5, 0, 0}, "instance position");
+    expectNear(object("Lamp/Bulb").transform().localPosition(), {0, 1, 0}, "prefab child");
+    expectNear(object("Street/Post/Head").transform().localPosition(), {0, 3, 0}, "nested");
+}
+
+TEST_F(SceneFileTest, ReadsFieldsOfEveryKind) {
+    std::vector<Gauge*> gauges = object("Dash").getComponents<Gauge>();
+    ASSERT_EQ(gauges.size(), 2u);
+    const Gauge& full = *gauges[0];
+    EXPECT_TRUE(full.enabled());
+    EXPECT_TRUE(full.lit);
+    EXPECT_EQ(full.count, -42);
+    EXPECT_FLOAT_EQ(full.level, 0.25f);
+    EXPECT_EQ(full.label, "fuel");
+    expectNear(full.offset, {0.5f, -1, 2}, "vector");
+    expectSameRotation(full.turn, Quat::euler(10, 20, 30), "Euler degrees");
+    EXPECT_FLOAT_EQ(full.tint.r, 1.0f);
+    EXPECT_FLOAT_EQ(full.tint.g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(full.tint.b, 0.0f);
+    EXPECT_FLOAT_EQ(full.tint.a, 64.0f / 255.0f);
+    EXPECT_EQ(full.gear, Gear::First);
+    EXPECT_EQ(full.steps, (std::vector<int>{3, 1, 2}));
+    // An inactive object can be referred to.
+    EXPECT_EQ(full.target.get(), &object("Track/Middle"));
+    // The first component of the asked type, past one of another type.
+    EXPECT_EQ(full.beacon.get(), &only<Beacon>("Track/Finish"));
+    EXPECT_EQ(full.beacon->channel, 9);
+    ASSERT_EQ(full.route.size(), 3u);
+    EXPECT_EQ(full.route[0].get(), &object("Track/Start"));
+    EXPECT_EQ(full.route[1].get(), &object("Bulb"));  // the scene's root, not the lamp's child
+    EXPECT_EQ(full.route[2].get(), &object("Track"));
+
+    const Gauge& sparse = *gauges[1];
+    EXPECT_FALSE(sparse.enabled());
+    EXPECT_FLOAT_EQ(sparse.tint.r, 0.5f);
+    EXPECT_FLOAT_EQ(sparse.tint.g, 0.25f);
+    EXPECT_FLOAT_EQ(sparse.tint.b, 1.0f);
+    EXPECT_FLOAT_EQ(sparse.tint.a, 1.0f);  // three channels: opaque
+    expectSameRotation(sparse.turn, Quat::identity(), "a quaternion is normalised");
+    EXPECT_EQ(sparse.target.get(), nullptr);
+    EXPECT_EQ(sparse.beacon.get(), nullptr);
+    EXPECT_TRUE(sparse.route.empty());
+    EXPECT_EQ(sparse.count, 0);  // fields the file leaves out keep their defaults
+}
+
+TEST_F(SceneFileTest, PrefabInstanceTakesOverridesAndExtras) {
+    const auto& components = object("Lamp").components();
+    ASSERT_EQ(components.size(), 2u);
+    EXPECT_EQ(components[0]->typeName(), "Gauge");
+    EXPECT_EQ(components[1]->typeName(), "Beacon");  // added by the instance
+    EXPECT_EQ(only<Beacon>("Lamp").channel, 3);
+
+    const Gauge& root = only<Gauge>("Lamp");
+    EXPECT_EQ(root.label, "lamp");
+    // "#Bulb" inside the prefab is the prefab's own child, though the scene has a root Bulb.
+    EXPECT_EQ(root.target.get(), &object("Lamp/Bulb"));
+    // Not in the prefab: found from the scene root.
+    EXPECT_EQ(root.beacon.get(), &only<Beacon>("Track/Start"));
+
+    const Gauge& bulb = only<Gauge>("Lamp/Bulb");
+    EXPECT_EQ(bulb.label, "bright");                // overridden
+    EXPECT_EQ(bulb.count, 1);                       // kept from the prefab
+    EXPECT_EQ(bulb.target.get(), &object("Lamp"));  // "#" is the prefab root
+
+    const Gauge& sign = only<Gauge>("Lamp/Sign");
+    EXPECT_EQ(sign.target.get(), &object("Lamp/Bulb"));
+    EXPECT_EQ(sign.beacon.get(), &only<Beacon>("Lamp"));
+}
+
+TEST_F(SceneFileTest, NestedPrefabResolvesFromItsOwnRootAndTakesOuterOverridesLast) {
+    GameObject& head = object("Street/Post/Head");
+    const Gauge& root = only<Gauge>("Street/Post/Head");
+    EXPECT_EQ(root.label, "head");  // a component of the nested root, overridden from outside
+    EXPECT_EQ(root.target.get(), &object("Street/Post/Head/Bulb"));
+    EXPECT_EQ(root.beacon.get(), &only<Beacon>("Track/Start"));
+
+    const Gauge& bulb = only<Gauge>("Street/Post/Head/Bulb");
+    EXPECT_EQ(bulb.count, 5);       // the scene's override wins over the post's
+    EXPECT_EQ(bulb.label, "post");  // the post's override of the lamp
+    EXPECT_EQ(bulb.target.get(), &head);
+    // Each instance has objects of its own.
+    EXPECT_NE(&object("Street/Post/Head/Bulb"), &object("Lamp/Bulb"));
+}
+
+}  // namespace
+}  // namespace cr::scenetest
