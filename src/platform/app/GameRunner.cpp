@@ -23,6 +23,8 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadSceneAfter.h"
@@ -67,6 +69,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registerUiComponents(registry);
     registerAudioComponents(registry);
     registerRenderComponents(registry);
+    registerPhysicsComponents(registry);
 }
 
 struct RunLimits {
@@ -186,6 +189,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
 
     // Before the engine: the sources the engine unloads talk to it on the way down.
     Audio audio(log, window ? AudioOutput::Device : AudioOutput::Silent);
+    PhysicsWorld physics;
     Engine engine(log, options.seed);
     SettingsStore store(log);
     store.open(settingsFileIn(dataDir));
@@ -223,6 +227,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (window && window->renderer() != nullptr) {
         painter = std::make_unique<SdlUiPainter>(window->renderer(), log, content);
     }
+    engine.provide(physics);
     engine.provide(audio);
     engine.provide(ads);
     engine.provide(app);
