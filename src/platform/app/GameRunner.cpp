@@ -82,10 +82,13 @@ struct RunLimits {
     }
 };
 
-void printSummary(Engine& engine, const SceneManager& scenes) {
+void printSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup) {
     nlohmann::json summary = {{"scene", scenes.currentName()},
                               {"frames", engine.time().frameCount()},
                               {"seconds", engine.time().realTime()}};
+    if (setup.addToSummary) {
+        setup.addToSummary(engine, summary);
+    }
     std::cout << summary.dump() << std::endl;
 }
 
@@ -255,7 +258,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             code = code == 0 ? 1 : code;
         }
     }
-    printSummary(engine, scenes);
+    printSummary(engine, scenes, setup);
     return code;
 }
 

@@ -2,16 +2,20 @@
 // The whole program: command line, settings tool, engine set-up and the main loop, in a window
 // or headless. Headless runs use a fixed frame time of 1/60 s, so a run replays bit for bit.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace cr {
 
 class ComponentRegistry;
+class Engine;
 
 struct GameSetup {
     // Registers the game's component classes (the platform's own are added by the runner).
     std::function<void(ComponentRegistry&)> registerComponents;
+    // Adds the game's own entries to the one-line JSON summary printed at exit.
+    std::function<void(Engine&, nlohmann::json&)> addToSummary;
 };
 
 // Returns the process exit code: 0 done, 2 bad command line or a scene that cannot start.

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace cr {
+
+class ComponentRegistry;
+
+void registerGameplayComponents(ComponentRegistry& registry);
+
+}  // namespace cr
