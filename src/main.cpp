@@ -1,17 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsComponents.h"
+#include "gameplay/GameplayComponents.h"
 #include "platform/app/GameRunner.h"
-#include "state/StateComponents.h"
-#include "vehicle/VehicleComponents.h"
 
 int main(int argc, char** argv) {
     cr::GameSetup setup;
-    setup.registerComponents = [](cr::ComponentRegistry& registry) {
-        cr::registerStateComponents(registry);
-        cr::registerAdsComponents(registry);
-        cr::registerVehicleComponents(registry);
-    };
+    setup.registerComponents = cr::registerGameComponents;
     return cr::runGame(std::vector<std::string>(argv + 1, argv + argc), setup);
 }

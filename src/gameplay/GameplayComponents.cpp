@@ -1,9 +1,22 @@
 #include "gameplay/GameplayComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "state/StateComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace cr {
 
-void registerGameplayComponents(ComponentRegistry& /*registry*/) {}
+void registerGameplayComponents(ComponentRegistry& registry) {
+    registerRouteComponents(registry);
+    registerLevelComponents(registry);
+}
+
+void registerGameComponents(ComponentRegistry& registry) {
+    registerStateComponents(registry);
+    registerAdsComponents(registry);
+    registerVehicleComponents(registry);
+    registerGameplayComponents(registry);
+}
 
 }  // namespace cr

@@ -14,27 +14,23 @@
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/InputFeed.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/app/StoreFlush.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/LoadSceneAfter.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SettingsTool.h"
 #include "platform/ui/SdlUiPainter.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/ui/UiService.h"
 
 #ifndef CR_CONTENT_DIR
@@ -62,14 +58,6 @@ std::filesystem::path contentRoot() {
         }
     }
     return CR_CONTENT_DIR;
-}
-
-void registerPlatformComponents(ComponentRegistry& registry) {
-    registry.add<LoadSceneAfter>();
-    registerUiComponents(registry);
-    registerAudioComponents(registry);
-    registerRenderComponents(registry);
-    registerPhysicsComponents(registry);
 }
 
 struct RunLimits {

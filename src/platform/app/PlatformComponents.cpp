@@ -1,0 +1,20 @@
+#include "platform/app/PlatformComponents.h"
+
+#include "platform/audio/AudioComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/LoadSceneAfter.h"
+#include "platform/ui/UiComponents.h"
+
+namespace cr {
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+    registry.add<LoadSceneAfter>();
+    registerUiComponents(registry);
+    registerAudioComponents(registry);
+    registerRenderComponents(registry);
+    registerPhysicsComponents(registry);
+}
+
+}  // namespace cr

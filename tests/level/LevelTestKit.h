@@ -1,0 +1,131 @@
+#pragma once
+// A whole game without a window: every service the runner provides, the real build list and
+// content, a fresh data folder, and input queued by the test for the next frame.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gameplay/GameplayComponents.h"
+#include "platform/ads/AdPlatform.h"
+#include "platform/app/App.h"
+#include "platform/app/InputFeed.h"
+#include "platform/app/PlatformComponents.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#ifndef CR_CONTENT_DIR
+#define CR_CONTENT_DIR "content"
+#endif
+
+namespace cr::testing {
+
+// Hands the events the test queued to the next frame.
+class QueuedInput : public InputSource {
+public:
+    std::vector<InputEvent> poll(long /*frame*/) override {
+        std::vector<InputEvent> events;
+        events.swap(queued);
+        return events;
+    }
+    std::vector<InputEvent> queued;
+};
+
+inline std::filesystem::path freshFolder(const std::string& label) {
+    static int counter = 0;
+    auto folder =
+        std::filesystem::temp_directory_path() /
+        ("cr-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline BuildList shippedBuildList() {
+    std::string error;
+    return BuildList::load(std::filesystem::path(CR_CONTENT_DIR) / "build.json", error);
+}
+
+class LevelTestKit {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    LevelTestKit()
+        : folder_(freshFolder("level")),
+          log(false),
+          engine(log),
+          store(log),
+          inputFeed(input, &queued, nullptr),
+          ui(engine),
+          ads(store, log, std::filesystem::path(CR_CONTENT_DIR) / "ads.json"),
+          app(engine, log),
+          loader(registry, CR_CONTENT_DIR),
+          scenes(engine, loader, shippedBuildList()) {
+        store.open(folder_ / "settings.db");
+        registerPlatformComponents(registry);
+        registerGameComponents(registry);
+        engine.provide(input);
+        engine.provide(inputFeed);
+        engine.provide(ui);
+        engine.provide(physics);
+        engine.provide(audio);
+        engine.provide(ads);
+        engine.provide(app);
+        engine.provide(loader);
+        engine.provide(scenes);
+        engine.provide(store);
+    }
+    ~LevelTestKit() {
+        engine.shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    LevelTestKit(const LevelTestKit&) = delete;
+    LevelTestKit& operator=(const LevelTestKit&) = delete;
+
+    // Starts the run at a scene of the build list; returns the error, empty on success.
+    std::string start(const std::string& nameOrIndex) { return scenes.loadNow(nameOrIndex); }
+
+    void send(InputEvent event) { queued.queued.push_back(std::move(event)); }
+    void frame() { engine.tick(kFrameSeconds); }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    }
+    // Frames of 1/60 s until `seconds` more of unscaled time have passed.
+    void runSeconds(double seconds) { frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    Scene& scene() { return engine.scene(); }
+    GameObject* find(const std::string& path) { return engine.scene().find(path); }
+
+private:
+    std::filesystem::path folder_;
+
+public:
+    // Declared in the order the runner builds them: audio and physics outlive the engine.
+    Log log;
+    Audio audio;
+    PhysicsWorld physics;
+    Engine engine;
+    SettingsStore store;
+    Input input;
+    QueuedInput queued;  // events for the next frame
+    InputFeed inputFeed;
+    UiService ui;
+    AdPlatform ads;
+    App app;
+    ComponentRegistry registry;
+    SceneLoader loader;
+    SceneManager scenes;
+};
+
+}  // namespace cr::testing
