@@ -199,6 +199,15 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     InputSource* source = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     InputFeed inputFeed(input, source, options.recordFile ? &recorder : nullptr);
     App app(engine, log);
+    if (window) {
+        // Only addresses the app has already checked as http(s) get here; SDL hands them to the
+        // desktop's browser without a shell.
+        app.setUrlOpener([&log](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) {
+                log.warning("cannot open " + url + ": " + SDL_GetError());
+            }
+        });
+    }
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     if (setup.registerComponents) {
