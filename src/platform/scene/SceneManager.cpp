@@ -18,8 +18,15 @@ std::shared_ptr<SceneLoadProgress> SceneManager::request(const BuildEntry* entry
         progress->failed = true;
         return progress;
     }
+    // Only the last load of a frame happens; one it replaces reports as done and failed.
+    if (pending_) {
+        pending_->isDone = true;
+        pending_->failed = true;
+    }
+    pending_ = progress;
     BuildEntry target = *entry;
     engine_.requestScene([this, target, progress](Engine&) -> std::unique_ptr<Scene> {
+        pending_.reset();
         SceneLoadResult result = build(target);
         progress->isDone = true;
         progress->progress = 1;

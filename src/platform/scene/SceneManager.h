@@ -48,6 +48,7 @@ private:
     const SceneLoader& loader_;
     BuildList buildList_;
     std::string lastError_;
+    std::shared_ptr<SceneLoadProgress> pending_;  // the load waiting for the end of the frame
 };
 
 }  // namespace cr

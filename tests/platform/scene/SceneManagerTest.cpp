@@ -150,6 +150,19 @@ TEST_F(SceneManagerTest, AsyncProgressIsDoneOnceTheSceneIsLive) {
     EXPECT_TRUE(engine_.scene().isLive());
 }
 
+TEST_F(SceneManagerTest, TheLastLoadOfAFrameWinsAndTheOneItReplacedReportsFailed) {
+    startIn("Garage");
+    auto replaced = scenes_->loadSceneAsync(1);
+    auto last = scenes_->loadSceneAsync(std::string_view("Garage"));
+    EXPECT_TRUE(replaced->isDone);
+    EXPECT_TRUE(replaced->failed);
+    EXPECT_FALSE(last->isDone);
+    frame();
+    EXPECT_TRUE(last->isDone);
+    EXPECT_FALSE(last->failed);
+    EXPECT_EQ(scenes_->currentName(), "Garage");
+}
+
 TEST_F(SceneManagerTest, ClassWideFieldsOutliveALoadButSceneObjectsDoNot) {
     startIn("Garage");
     frame();
