@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/TextPosition.h"
+
 namespace cr {
 
 namespace {
@@ -23,20 +25,6 @@ class ConfigError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 // Unknown keys are typos more often than not, so they are refused rather than skipped.
 void onlyKeys(const Json& object, const std::string& where,
@@ -188,7 +176,7 @@ AdConfigResult parseAdConfig(std::string_view text, std::string_view sourceName)
     try {
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        return {{}, source + ": " + lineAndColumn(text, e.byte) + ": not valid JSON"};
+        return {{}, source + ": " + describePosition(text, e.byte) + ": not valid JSON"};
     }
     try {
         return {readConfig(root), {}};

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/TextPosition.h"
+
 namespace cr {
 
 namespace {
@@ -274,18 +276,10 @@ Timeline readTimeline(const Json& root) {
     return timeline;
 }
 
-// nlohmann reports a parse error as the 1-based index of the last byte it read.
+// "3:7": line and column, as compilers write them.
 std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
+    TextPosition p = textPosition(text, byte);
+    return std::to_string(p.line) + ":" + std::to_string(p.column);
 }
 
 // The library's message without its own prefix and position, which we report ourselves.

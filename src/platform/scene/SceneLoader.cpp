@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextPosition.h"
 
 namespace cr {
 
@@ -25,20 +26,6 @@ public:
 
 std::string quote(const std::string& s) {
     return "\"" + s + "\"";
-}
-
-std::string lineAndColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 bool isComment(const std::string& key) {
@@ -212,7 +199,7 @@ private:
         try {
             return prefabs_.emplace(file, json::parse(text)).first->second;
         } catch (const json::parse_error& e) {
-            throw SceneError(file + ": " + lineAndColumn(text, e.byte) +
+            throw SceneError(file + ": " + describePosition(text, e.byte) +
                              ": not valid JSON: " + e.what());
         }
     }
@@ -568,7 +555,7 @@ SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
         document = json::parse(text);
     } catch (const json::parse_error& e) {
         return {nullptr,
-                fileName + ": " + lineAndColumn(text, e.byte) + ": not valid JSON: " + e.what()};
+                fileName + ": " + describePosition(text, e.byte) + ": not valid JSON: " + e.what()};
     }
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     try {
