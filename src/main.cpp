@@ -1,11 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameSummary.h"
 #include "gameplay/GameplayComponents.h"
 #include "platform/app/GameRunner.h"
 
 int main(int argc, char** argv) {
     cr::GameSetup setup;
     setup.registerComponents = cr::registerGameComponents;
+    setup.addToSummary = cr::addGameSummary;
     return cr::runGame(std::vector<std::string>(argv + 1, argv + argc), setup);
 }

@@ -56,6 +56,10 @@ public:
             .operation("removeBooaster", &GameController::removeBooaster)
             .operation("camBtnScript", &GameController::camBtnScript);
     }
+
+private:
+    void endBoost();
+    void switchBoostVisuals(bool on);
 };
 
 }  // namespace cr

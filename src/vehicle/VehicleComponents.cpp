@@ -3,11 +3,13 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/AntiRollWheels.h"
 #include "vehicle/CarTweek.h"
+#include "vehicle/ChosenVehicle.h"
 #include "vehicle/Dribble.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/VehicleStandardInput.h"
 #include "vehicle/wingControl.h"
 
 namespace cr {
@@ -20,7 +22,9 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<PedalUIController>()
         .add<SimplePedalUIController>()
         .add<MoveCarScript>()
-        .add<Dribble>();
+        .add<Dribble>()
+        .add<VehicleStandardInput>()
+        .add<ChosenVehicle>();
 }
 
 }  // namespace cr

@@ -6,7 +6,7 @@ namespace cr {
 namespace {
 
 TEST(LevelKit, TheShippedScenesStartAndRun) {
-    for (const char* scene : {"Splash", "MainMenu", "PhysicsTest"}) {
+    for (const char* scene : {"Splash", "MainMenu", "TestLevel", "PhysicsTest"}) {
         testing::LevelTestKit kit;
         ASSERT_EQ(kit.start(scene), "") << scene;
         kit.frames(30);

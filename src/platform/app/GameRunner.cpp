@@ -70,14 +70,16 @@ struct RunLimits {
     }
 };
 
-void printSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup) {
+// Taken before the engine shuts down, while the last scene is live: the game's entries
+// describe that scene, whose components are gone once it unloads.
+nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup) {
     nlohmann::json summary = {{"scene", scenes.currentName()},
                               {"frames", engine.time().frameCount()},
                               {"seconds", engine.time().realTime()}};
     if (setup.addToSummary) {
         setup.addToSummary(engine, summary);
     }
-    std::cout << summary.dump() << std::endl;
+    return summary;
 }
 
 // What a window frame draws after the engine's tick: the canvas, then the ads over it.
@@ -247,6 +249,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     AdOverlayView adView(ads);
     int code = runLoop(engine, window.get(), windowInput.get(), app, limits,
                        WindowDrawing{ui, painter.get(), adView});
+    const nlohmann::json summary = takeSummary(engine, scenes, setup);
     engine.shutdown();
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);
@@ -255,7 +258,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             code = code == 0 ? 1 : code;
         }
     }
-    printSummary(engine, scenes, setup);
+    std::cout << summary.dump() << std::endl;
     return code;
 }
 

@@ -1,0 +1,69 @@
+#pragma once
+// The test level driven by the recorded touch drive (tests/fixtures/drive_to_finish.json) as a
+// player would: fingers on the chosen vehicle's on-screen buttons. Frames count from the
+// level's start, as they do in a headless run started at the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "level/LevelTestKit.h"
+#include "platform/input/TimelineFormat.h"
+#include "state/Settings.h"
+#include "vehicle/VehicleStandardInput.h"
+
+#ifndef CR_FIXTURE_DIR
+#define CR_FIXTURE_DIR "tests/fixtures"
+#endif
+
+namespace cr::testing {
+
+inline std::filesystem::path driveToFinishFile() {
+    return std::filesystem::path(CR_FIXTURE_DIR) / "drive_to_finish.json";
+}
+
+class LevelDrive {
+public:
+    // The drive's milestones, in frames from the level's start.
+    static constexpr long kControlsDue = 1140;  // 19 s
+    static constexpr long kReverseUntil = 1300;
+    static constexpr long kLeftHeld = 1348;
+    static constexpr long kRightHeld = 1358;
+    static constexpr long kBoostPressed = 1440;
+    static constexpr long kBoostPressedAgain = 1520;
+    static constexpr long kCameraPressed = 1550;
+    static constexpr long kFinishShown = 1960;
+
+    explicit LevelDrive(int vehicleIndex = 2) {
+        // The button flags are class-wide and outlive levels; a drive starts with them up.
+        VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
+        VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
+        writeSetting(kit.store, keys::VehicleIndex, vehicleIndex);
+        TimelineResult loaded = loadTimeline(driveToFinishFile());
+        EXPECT_TRUE(loaded.ok()) << loaded.error;
+        timeline = std::move(loaded.timeline);
+        startError = kit.start("TestLevel");
+    }
+
+    long frame() const { return static_cast<long>(kit.engine.time().frameCount()); }
+
+    // Runs frames, feeding each the recorded events of its number, until `until` has run.
+    void runThrough(long until) {
+        while (frame() <= until) {
+            for (; next_ < timeline.size() && timeline[next_].frame == frame(); ++next_) {
+                kit.send(timeline[next_].event);
+            }
+            kit.frame();
+        }
+    }
+
+    LevelTestKit kit;
+    Timeline timeline;
+    std::string startError;
+
+private:
+    std::size_t next_ = 0;
+};
+
+}  // namespace cr::testing
