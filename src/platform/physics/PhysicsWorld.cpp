@@ -460,7 +460,11 @@ void PhysicsWorld::rebuildBody(RigidBody& body) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setActivationState(DISABLE_DEACTIVATION);
     }
-    core_->world.addRigidBody(&rb);
+    // Bullet's default groups keep kinematic bodies away from static objects, static triggers
+    // included; the pair filter above applies the game's own rules instead.
+    int group = body.isKinematic_ ? btBroadphaseProxy::KinematicFilter
+                                  : btBroadphaseProxy::DefaultFilter;
+    core_->world.addRigidBody(&rb, group, btBroadphaseProxy::AllFilter);
     if (!body.useGravity_) {
         rb.setGravity(btVector3(0, 0, 0));
     }

@@ -121,6 +121,21 @@ TEST_F(ContactTest, SolidContactsNeedADynamicBody) {
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
+TEST_F(ContactTest, AKinematicBodyMovedThroughAStaticTriggerEntersAndLeavesIt) {
+    std::vector<std::string> log;
+    GameObject& gate = box("Gate", {0, 1, 0}, {2, 2, 2}, 0, true);
+    GameObject& held = box("Held", {-5, 1, 0}, {1, 1, 1}, 1);
+    RigidBody& body = *held.getComponent<RigidBody>();
+    body.setKinematic(true);
+    probe(gate, log);
+    for (int i = 1; i <= 50; ++i) {
+        body.movePosition({-5.0f + 0.2f * static_cast<float>(i), 1, 0});
+        steps(1);
+    }
+    EXPECT_EQ(count(log, "Gate trigger enter Held"), 1);
+    EXPECT_EQ(count(log, "Gate trigger exit Held"), 1);
+}
+
 TEST_F(ContactTest, LeavingTheWorldDeliversExitsToWhoeverRemains) {
     struct Case {
         const char* name;
