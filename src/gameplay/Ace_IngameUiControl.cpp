@@ -77,7 +77,9 @@ void Ace_IngameUiControl::Time_IngameCount() {
     const double elapsed = time().levelTime() - startGameTime;
     const ClockReading clock = readClock(elapsed);
     setLabel(Score, setFormate(clock.minutes) + ":" + setFormate(clock.seconds));
-    currentRaceTime = static_cast<float>(elapsed);
+    if (!raceTimeFixed_) {
+        currentRaceTime = static_cast<float>(elapsed);
+    }
 }
 
 void Ace_IngameUiControl::NuberofChancesDisplay() {
@@ -198,6 +200,7 @@ void Ace_IngameUiControl::GameFinish() {
     const SettingKey<float> best = keys::bestTime(sceneName);
 
     currentRaceTime = static_cast<float>(time().levelTime() - startGameTime);
+    raceTimeFixed_ = true;  // the finished panel and the run's summary read the finishing time
     const float stored = readSetting(store, best);
     // Equal to the best is not a new best.
     if (stored == 0 || stored > currentRaceTime) {

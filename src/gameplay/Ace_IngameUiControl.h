@@ -76,6 +76,9 @@ public:
             .operation("ScoreDisplay", &Ace_IngameUiControl::ScoreDisplay)
             .operation("ReduceNitrousEnergy", &Ace_IngameUiControl::ReduceNitrousEnergy);
     }
+
+private:
+    bool raceTimeFixed_ = false;  // set by GameFinish: the race time stays the finishing time
 };
 
 }  // namespace cr

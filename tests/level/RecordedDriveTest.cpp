@@ -86,6 +86,18 @@ protected:
         return outcome;
     }
     // The stored int as the settings tool prints it ("int<TAB>value").
+    double storedFloat(const std::string& key) {
+        Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
+        EXPECT_EQ(got.code, 0) << key << ": " << got.err;
+        const std::string prefix = "float\t";
+        const std::string line = lastLine(got.out);
+        if (line.rfind(prefix, 0) != 0) {
+            ADD_FAILURE() << key << " printed " << got.out;
+            return -1;
+        }
+        return std::stod(line.substr(prefix.size()));
+    }
+
     nlohmann::json storedInt(const std::string& key) {
         Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
         EXPECT_EQ(got.code, 0) << key << ": " << got.err;
@@ -122,7 +134,9 @@ TEST_F(LevelRecordedDriveTest, TheReplayedDriveFinishesAndItsSummaryMatchesTheSt
     EXPECT_EQ(summary["scene"], "TestLevel");
     EXPECT_EQ(summary["finished"], true) << summary.dump();
     ASSERT_TRUE(summary["raceTime"].is_number()) << summary.dump();
-    EXPECT_NEAR(summary["raceTime"].get<double>(), 36.0, 0.05) << "the clock runs to the end";
+    // A first finish: the race time is the finishing time, which is also the best time stored.
+    EXPECT_NEAR(summary["raceTime"].get<double>(), storedFloat("TestLevel_BestTime"), 1e-4);
+    EXPECT_LT(summary["raceTime"].get<double>(), 36.0) << "fixed at the finish, not at exit";
     EXPECT_GT(summary["coinsPickedUp"].get<int>(), 0);
     EXPECT_EQ(summary["wallet"], storedInt("TotalCoins"));
     EXPECT_EQ(summary["Unlock"], storedInt("Unlock"));
