@@ -37,7 +37,7 @@ AudioClip AudioClip::load(const std::filesystem::path& file) {
         std::vector<std::uint8_t> bytes = readBytes(file);
         try {
             nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end());
-            return makeTone(name, toneSpecFromJson(j));
+            return makeTone(name, toneRecipeFromJson(j));
         } catch (const nlohmann::json::exception& e) {
             throw ClipError(file.string() + ": " + e.what());
         } catch (const ClipError& e) {

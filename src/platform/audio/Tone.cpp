@@ -57,7 +57,7 @@ float wave(ToneShape shape, double phase, unsigned& noise) {
 
 }  // namespace
 
-ToneSpec toneSpecFromJson(const nlohmann::json& j) {
+ToneRecipe toneRecipeFromJson(const nlohmann::json& j) {
     if (!j.is_object()) {
         throw ClipError("a tone must be an object like {\"tone\": 880, \"seconds\": 0.1}");
     }
@@ -71,39 +71,39 @@ ToneSpec toneSpecFromJson(const nlohmann::json& j) {
         throw ClipError("a tone needs \"tone\" (Hz) and \"seconds\"");
     }
     constexpr float kHighest = kToneSampleRate / 2.0f;
-    ToneSpec spec;
-    spec.frequency = number(j, "tone", 440, 1, kHighest);
-    spec.endFrequency = number(j, "to", spec.frequency, 1, kHighest);
-    spec.seconds = number(j, "seconds", 0.1f, 0.001f, 60);
-    spec.volume = number(j, "volume", 0.5f, 0, 1);
-    spec.fade = number(j, "fade", 0.005f, 0, 30);
-    spec.seed = static_cast<unsigned>(number(j, "seed", 1, 0, 1e9f));
+    ToneRecipe recipe;
+    recipe.frequency = number(j, "tone", 440, 1, kHighest);
+    recipe.endFrequency = number(j, "to", recipe.frequency, 1, kHighest);
+    recipe.seconds = number(j, "seconds", 0.1f, 0.001f, 60);
+    recipe.volume = number(j, "volume", 0.5f, 0, 1);
+    recipe.fade = number(j, "fade", 0.005f, 0, 30);
+    recipe.seed = static_cast<unsigned>(number(j, "seed", 1, 0, 1e9f));
     if (j.contains("shape")) {
         if (!j.at("shape").is_string()) {
             throw ClipError("\"shape\" must be a text");
         }
-        spec.shape = shapeNamed(j.at("shape").get<std::string>());
+        recipe.shape = shapeNamed(j.at("shape").get<std::string>());
     }
-    return spec;
+    return recipe;
 }
 
-AudioClip makeTone(std::string name, const ToneSpec& spec) {
+AudioClip makeTone(std::string name, const ToneRecipe& recipe) {
     const auto frames = static_cast<std::size_t>(
-        std::max(1.0, std::round(static_cast<double>(spec.seconds) * kToneSampleRate)));
-    const double fadeFrames = static_cast<double>(spec.fade) * kToneSampleRate;
+        std::max(1.0, std::round(static_cast<double>(recipe.seconds) * kToneSampleRate)));
+    const double fadeFrames = static_cast<double>(recipe.fade) * kToneSampleRate;
     std::vector<float> samples(frames);
     double phase = 0;
-    unsigned noise = spec.seed;
+    unsigned noise = recipe.seed;
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(frames);
-        const double hz = spec.frequency + (spec.endFrequency - spec.frequency) * t;
-        double gain = spec.volume;
+        const double hz = recipe.frequency + (recipe.endFrequency - recipe.frequency) * t;
+        double gain = recipe.volume;
         if (fadeFrames > 0) {
             // Ramps at both ends keep a short tone from clicking.
             const double edge = static_cast<double>(std::min(i, frames - 1 - i));
             gain *= std::min(1.0, edge / fadeFrames);
         }
-        samples[i] = static_cast<float>(gain) * wave(spec.shape, phase, noise);
+        samples[i] = static_cast<float>(gain) * wave(recipe.shape, phase, noise);
         phase += hz / kToneSampleRate;
     }
     return AudioClip::fromSamples(std::move(name), kToneSampleRate, 1, std::move(samples));

@@ -12,7 +12,7 @@ namespace cr {
 
 enum class ToneShape { Sine, Square, Triangle, Saw, Noise };
 
-struct ToneSpec {
+struct ToneRecipe {
     float frequency = 440;
     float endFrequency = 440;
     float seconds = 0.1f;
@@ -25,7 +25,7 @@ struct ToneSpec {
 inline constexpr int kToneSampleRate = 22050;
 
 // Throws ClipError naming the bad or unknown entry.
-ToneSpec toneSpecFromJson(const nlohmann::json& j);
-AudioClip makeTone(std::string name, const ToneSpec& spec);
+ToneRecipe toneRecipeFromJson(const nlohmann::json& j);
+AudioClip makeTone(std::string name, const ToneRecipe& recipe);
 
 }  // namespace cr

@@ -7,12 +7,12 @@ void BoxCollider::setSize(Vec3 size) {
     shapeChanged();
 }
 
-ShapeSpec BoxCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Box;
-    spec.center = center();
-    spec.size = size_;
-    return spec;
+ShapeDescription BoxCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::Box;
+    shape.center = center();
+    shape.size = size_;
+    return shape;
 }
 
 }  // namespace cr

@@ -7,7 +7,7 @@ class BoxCollider : public Collider {
 public:
     Vec3 size() const { return size_; }
     void setSize(Vec3 size);
-    ShapeSpec shapeSpec() const override;
+    ShapeDescription shapeDescription() const override;
 
     static void describe(Describe<BoxCollider>& d) {
         describeCollider(d);

@@ -50,7 +50,7 @@ struct ShapeHolder {
 };
 
 // Null when the description holds nothing to collide with (an empty mesh, say).
-std::unique_ptr<ShapeHolder> buildShape(const ShapeSpec& spec, Vec3 scale);
+std::unique_ptr<ShapeHolder> buildShape(const ShapeDescription& shape, Vec3 scale);
 
 struct ColliderCore {
     RigidBody* owner = nullptr;  // the body it is part of (solid) or follows (trigger)

@@ -14,14 +14,14 @@ void CapsuleCollider::setHeight(float height) {
     shapeChanged();
 }
 
-ShapeSpec CapsuleCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Capsule;
-    spec.center = center();
-    spec.radius = radius_;
-    spec.height = height_;
-    spec.axis = std::clamp(direction_, 0, 2);
-    return spec;
+ShapeDescription CapsuleCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::Capsule;
+    shape.center = center();
+    shape.radius = radius_;
+    shape.height = height_;
+    shape.axis = std::clamp(direction_, 0, 2);
+    return shape;
 }
 
 }  // namespace cr

@@ -11,7 +11,7 @@ public:
     int direction() const { return direction_; }  // 0 x, 1 y, 2 z
     void setRadius(float radius);
     void setHeight(float height);
-    ShapeSpec shapeSpec() const override;
+    ShapeDescription shapeDescription() const override;
 
     static void describe(Describe<CapsuleCollider>& d) {
         describeCollider(d);

@@ -19,7 +19,7 @@ class RigidBody;
 struct ColliderCore;
 
 // The geometry of a collider in its object's local space, before the object's scale.
-struct ShapeSpec {
+struct ShapeDescription {
     enum class Kind { Box, Sphere, Capsule, Plane, Mesh, HeightField } kind = Kind::Box;
     Vec3 center;
     Vec3 size{1, 1, 1};   // box: full extents; height field: x and z extent, y height scale
@@ -49,7 +49,7 @@ public:
     std::uint64_t id() const { return id_; }
     bool inWorld() const { return world_ != nullptr; }
 
-    virtual ShapeSpec shapeSpec() const = 0;
+    virtual ShapeDescription shapeDescription() const = 0;
     // Ground shapes never become part of a rigid body.
     virtual bool alwaysStatic() const { return false; }
 

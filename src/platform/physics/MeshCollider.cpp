@@ -8,13 +8,13 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> triangle
     shapeChanged();
 }
 
-ShapeSpec MeshCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Mesh;
-    spec.center = center();
-    spec.vertices = &vertices_;
-    spec.triangles = &triangles_;
-    return spec;
+ShapeDescription MeshCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::Mesh;
+    shape.center = center();
+    shape.vertices = &vertices_;
+    shape.triangles = &triangles_;
+    return shape;
 }
 
 }  // namespace cr

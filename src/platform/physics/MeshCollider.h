@@ -12,7 +12,7 @@ public:
     const std::vector<int>& triangles() const { return triangles_; }
     // Indices out of range, or a count that is not a multiple of three, leave the mesh empty.
     void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
-    ShapeSpec shapeSpec() const override;
+    ShapeDescription shapeDescription() const override;
     bool alwaysStatic() const override { return true; }
 
     static void describe(Describe<MeshCollider>& d) {

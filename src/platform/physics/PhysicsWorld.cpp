@@ -355,7 +355,7 @@ void PhysicsWorld::attachCollider(Collider& collider) {
 void PhysicsWorld::buildStandalone(Collider& collider) {
     ColliderCore& core = *collider.core_;
     const Transform& t = collider.transform();
-    core.shape = buildShape(collider.shapeSpec(), t.lossyScale());
+    core.shape = buildShape(collider.shapeDescription(), t.lossyScale());
     if (!core.shape) {
         return;
     }
@@ -413,7 +413,7 @@ void PhysicsWorld::rebuildBody(RigidBody& body) {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(core.parts.size()));
     for (Collider* part : core.parts) {
         const Transform& pt = part->transform();
-        auto holder = buildShape(part->shapeSpec(), pt.lossyScale());
+        auto holder = buildShape(part->shapeDescription(), pt.lossyScale());
         if (!holder) {
             continue;
         }
@@ -462,8 +462,8 @@ void PhysicsWorld::rebuildBody(RigidBody& body) {
     }
     // Bullet's default groups keep kinematic bodies away from static objects, static triggers
     // included; the pair filter above applies the game's own rules instead.
-    int group = body.isKinematic_ ? btBroadphaseProxy::KinematicFilter
-                                  : btBroadphaseProxy::DefaultFilter;
+    int group =
+        body.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     core_->world.addRigidBody(&rb, group, btBroadphaseProxy::AllFilter);
     if (!body.useGravity_) {
         rb.setGravity(btVector3(0, 0, 0));

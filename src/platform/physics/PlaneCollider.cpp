@@ -2,11 +2,11 @@
 
 namespace cr {
 
-ShapeSpec PlaneCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Plane;
-    spec.center = center();
-    return spec;
+ShapeDescription PlaneCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::Plane;
+    shape.center = center();
+    return shape;
 }
 
 }  // namespace cr

@@ -7,12 +7,12 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-ShapeSpec SphereCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Sphere;
-    spec.center = center();
-    spec.radius = radius_;
-    return spec;
+ShapeDescription SphereCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::Sphere;
+    shape.center = center();
+    shape.radius = radius_;
+    return shape;
 }
 
 }  // namespace cr

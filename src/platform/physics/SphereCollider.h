@@ -7,7 +7,7 @@ class SphereCollider : public Collider {
 public:
     float radius() const { return radius_; }
     void setRadius(float radius);
-    ShapeSpec shapeSpec() const override;
+    ShapeDescription shapeDescription() const override;
 
     static void describe(Describe<SphereCollider>& d) {
         describeCollider(d);

@@ -10,15 +10,15 @@ void TerrainCollider::setHeights(std::vector<float> heights, int columns, int ro
     shapeChanged();
 }
 
-ShapeSpec TerrainCollider::shapeSpec() const {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::HeightField;
-    spec.center = center();
-    spec.size = size_;
-    spec.heights = &heights_;
-    spec.columns = columns_;
-    spec.rows = rows_;
-    return spec;
+ShapeDescription TerrainCollider::shapeDescription() const {
+    ShapeDescription shape;
+    shape.kind = ShapeDescription::Kind::HeightField;
+    shape.center = center();
+    shape.size = size_;
+    shape.heights = &heights_;
+    shape.columns = columns_;
+    shape.rows = rows_;
+    return shape;
 }
 
 }  // namespace cr

@@ -16,7 +16,7 @@ public:
     Vec3 size() const { return size_; }
     // A grid smaller than 2 x 2 or a sample count other than columns * rows leaves it empty.
     void setHeights(std::vector<float> heights, int columns, int rows, Vec3 size);
-    ShapeSpec shapeSpec() const override;
+    ShapeDescription shapeDescription() const override;
     bool alwaysStatic() const override { return true; }
 
     static void describe(Describe<TerrainCollider>& d) {

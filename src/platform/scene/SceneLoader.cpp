@@ -40,11 +40,12 @@ bool isObjectKey(const std::string& key) {
 }
 
 // Names an object by its path when its description has a name, else by where it sits.
-std::string objectContext(const std::string& file, const json& spec, const GameObject* parent) {
+std::string objectContext(const std::string& file, const json& description,
+                          const GameObject* parent) {
     std::string parentPath = parent != nullptr ? parent->path() : "";
-    if (spec.is_object() && spec.contains("name") && spec["name"].is_string() &&
-        !spec["name"].get<std::string>().empty()) {
-        std::string name = spec["name"].get<std::string>();
+    if (description.is_object() && description.contains("name") &&
+        description["name"].is_string() && !description["name"].get<std::string>().empty()) {
+        std::string name = description["name"].get<std::string>();
         return file + ": object " + quote(parentPath.empty() ? name : parentPath + "/" + name);
     }
     return file + ": object under " + quote(parent != nullptr ? parentPath : "(scene root)");
@@ -79,7 +80,7 @@ struct Origin {
 
 struct PendingComponent {
     Behaviour* component;
-    json spec;
+    json description;
     Origin origin;
 };
 
@@ -103,8 +104,8 @@ public:
             throw SceneError(file + ": \"objects\" must be a list");
         }
         Origin origin{file, nullptr};
-        for (const auto& spec : document["objects"]) {
-            buildObject(spec, nullptr, origin, 0);
+        for (const auto& description : document["objects"]) {
+            buildObject(description, nullptr, origin, 0);
         }
     }
 
@@ -234,15 +235,15 @@ private:
     }
 
     // The name a description gives its object: its own, or else its prefab's.
-    std::string nameOf(const json& spec, const std::string& context) {
-        if (!spec.is_object()) {
+    std::string nameOf(const json& description, const std::string& context) {
+        if (!description.is_object()) {
             return {};
         }
-        if (spec.contains("name") && spec["name"].is_string()) {
-            return spec["name"].get<std::string>();
+        if (description.contains("name") && description["name"].is_string()) {
+            return description["name"].get<std::string>();
         }
-        if (spec.contains("prefab") && spec["prefab"].is_string()) {
-            const json& prefab = loadPrefab(spec["prefab"].get<std::string>(), context);
+        if (description.contains("prefab") && description["prefab"].is_string()) {
+            const json& prefab = loadPrefab(description["prefab"].get<std::string>(), context);
             if (prefab.is_object() && prefab.contains("name") && prefab["name"].is_string()) {
                 return prefab["name"].get<std::string>();
             }
@@ -346,33 +347,34 @@ private:
         }
     }
 
-    GameObject& buildObject(const json& spec, GameObject* parent, const Origin& origin, int depth) {
-        if (!spec.is_object()) {
-            throw SceneError(objectContext(origin.file, spec, parent) +
+    GameObject& buildObject(const json& description, GameObject* parent, const Origin& origin,
+                            int depth) {
+        if (!description.is_object()) {
+            throw SceneError(objectContext(origin.file, description, parent) +
                              ": an object must be a JSON object");
         }
-        if (spec.contains("prefab")) {
-            std::string context = objectContext(origin.file, spec, parent);
-            if (!spec["prefab"].is_string()) {
+        if (description.contains("prefab")) {
+            std::string context = objectContext(origin.file, description, parent);
+            if (!description["prefab"].is_string()) {
                 throw SceneError(context + ": \"prefab\" must be a file name");
             }
             // The merged description only keeps the keys it knows; check the rest here.
-            rejectUnknownKeys(spec, [&] { return context; });
-            json merged = mergedPrefab(spec, context, depth + 1);
-            std::string prefabFile = spec["prefab"].get<std::string>();
+            rejectUnknownKeys(description, [&] { return context; });
+            json merged = mergedPrefab(description, context, depth + 1);
+            std::string prefabFile = description["prefab"].get<std::string>();
             return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1, true);
         }
-        if (spec.contains("overrides")) {
-            throw SceneError(objectContext(origin.file, spec, parent) +
+        if (description.contains("overrides")) {
+            throw SceneError(objectContext(origin.file, description, parent) +
                              ": \"overrides\" only applies to a prefab instance");
         }
-        return buildPlainObject(spec, parent, origin, depth, false);
+        return buildPlainObject(description, parent, origin, depth, false);
     }
 
     template <class Context>
-    static void rejectUnknownKeys(const json& spec, const Context& context) {
+    static void rejectUnknownKeys(const json& description, const Context& context) {
         static const char* kOtherKeys[] = {"components", "children", "prefab", "overrides"};
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : description.items()) {
             if (isComment(key) || isObjectKey(key) ||
                 std::find(std::begin(kOtherKeys), std::end(kOtherKeys), key) !=
                     std::end(kOtherKeys)) {
@@ -382,46 +384,46 @@ private:
         }
     }
 
-    GameObject& buildPlainObject(const json& spec, GameObject* parent, Origin origin, int depth,
-                                 bool prefabRoot) {
-        auto context = [&] { return objectContext(origin.file, spec, parent); };
-        rejectUnknownKeys(spec, context);
-        if (!spec.contains("name") || !spec["name"].is_string() ||
-            spec["name"].get<std::string>().empty()) {
+    GameObject& buildPlainObject(const json& description, GameObject* parent, Origin origin,
+                                 int depth, bool prefabRoot) {
+        auto context = [&] { return objectContext(origin.file, description, parent); };
+        rejectUnknownKeys(description, context);
+        if (!description.contains("name") || !description["name"].is_string() ||
+            description["name"].get<std::string>().empty()) {
             throw SceneError(context() + ": every object needs a \"name\"");
         }
-        GameObject& object = scene_.createObject(spec["name"].get<std::string>(), parent);
+        GameObject& object = scene_.createObject(description["name"].get<std::string>(), parent);
         if (prefabRoot) {
             origin.prefabRoot = &object;
         }
-        applyObjectKeys(object, spec, origin);
-        if (spec.contains("components")) {
-            if (!spec["components"].is_array()) {
+        applyObjectKeys(object, description, origin);
+        if (description.contains("components")) {
+            if (!description["components"].is_array()) {
                 throw SceneError(where(origin, &object) + ": \"components\" must be a list");
             }
-            for (const auto& component : spec["components"]) {
+            for (const auto& component : description["components"]) {
                 addComponent(object, component, origin);
             }
         }
-        if (spec.contains("children")) {
-            if (!spec["children"].is_array()) {
+        if (description.contains("children")) {
+            if (!description["children"].is_array()) {
                 throw SceneError(where(origin, &object) + ": \"children\" must be a list");
             }
-            for (const auto& child : spec["children"]) {
+            for (const auto& child : description["children"]) {
                 buildObject(child, &object, origin, depth);
             }
         }
         return object;
     }
 
-    void applyObjectKeys(GameObject& object, const json& spec, const Origin& origin) {
+    void applyObjectKeys(GameObject& object, const json& description, const Origin& origin) {
         FieldContext& context = *this;
         auto apply = [&](const char* key, auto&& set) {
-            if (!spec.contains(key)) {
+            if (!description.contains(key)) {
                 return;
             }
             try {
-                set(spec[key]);
+                set(description[key]);
             } catch (const FieldError& e) {
                 throw SceneError(where(origin, &object) + ": key " + quote(key) + ": " + e.what());
             }
@@ -453,11 +455,12 @@ private:
         });
     }
 
-    void addComponent(GameObject& object, const json& spec, const Origin& origin) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    void addComponent(GameObject& object, const json& description, const Origin& origin) {
+        if (!description.is_object() || !description.contains("type") ||
+            !description["type"].is_string()) {
             throw SceneError(where(origin, &object) + ": each component needs a \"type\"");
         }
-        std::string type = spec["type"].get<std::string>();
+        std::string type = description["type"].get<std::string>();
         const ClassInfo* info = registry_.find(type);
         if (info == nullptr) {
             throw SceneError(where(origin, &object) + ": unknown component " + quote(type));
@@ -467,21 +470,21 @@ private:
                              " cannot be made from a scene file");
         }
         Behaviour& component = object.addComponent(*info);
-        if (spec.contains("enabled")) {
-            if (!spec["enabled"].is_boolean()) {
+        if (description.contains("enabled")) {
+            if (!description["enabled"].is_boolean()) {
                 throw SceneError(where(origin, &object) + ": component " + quote(type) +
                                  ": field \"enabled\": expected true or false");
             }
-            component.setEnabled(spec["enabled"].get<bool>());
+            component.setEnabled(description["enabled"].get<bool>());
         }
-        pending_.push_back({&component, spec, origin});
+        pending_.push_back({&component, description, origin});
     }
 
     void bindComponent(PendingComponent& pending) {
         Behaviour& component = *pending.component;
         const ClassInfo& info = component.classInfo();
         current_ = &pending;
-        for (const auto& [key, value] : pending.spec.items()) {
+        for (const auto& [key, value] : pending.description.items()) {
             if (key == "type" || key == "enabled" || isComment(key)) {
                 continue;
             }

@@ -180,9 +180,9 @@ TEST_F(AudioClipFiles, AToneFileDescribesAGeneratedSound) {
 TEST_F(AudioClipFiles, EveryToneShapeStaysWithinItsVolume) {
     for (const char* shape : {"sine", "square", "triangle", "saw", "noise"}) {
         SCOPED_TRACE(shape);
-        ToneSpec spec = toneSpecFromJson(
+        ToneRecipe recipe = toneRecipeFromJson(
             {{"tone", 440}, {"seconds", 0.05}, {"shape", shape}, {"volume", 0.3}, {"fade", 0}});
-        AudioClip clip = makeTone(shape, spec);
+        AudioClip clip = makeTone(shape, recipe);
         float loudest = 0;
         for (std::int64_t i = 0; i < clip.frames(); ++i) {
             loudest = std::max(loudest, std::abs(clip.sample(i, 0)));
