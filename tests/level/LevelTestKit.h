@@ -8,19 +8,8 @@
 #include <vector>
 
 #include "gameplay/GameplayComponents.h"
-#include "platform/ads/AdPlatform.h"
-#include "platform/app/App.h"
-#include "platform/app/InputFeed.h"
-#include "platform/app/PlatformComponents.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/UiService.h"
+#include "platform/app/GameServices.h"
+#include "platform/input/InputSource.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
@@ -61,28 +50,18 @@ public:
     LevelTestKit()
         : folder_(freshFolder("level")),
           log(false),
-          engine(log),
-          store(log),
-          inputFeed(input, &queued, nullptr),
-          ui(engine),
-          ads(store, log, std::filesystem::path(CR_CONTENT_DIR) / "ads.json"),
-          app(engine, log),
-          loader(registry, CR_CONTENT_DIR),
-          scenes(engine, loader, shippedBuildList()) {
-        store.open(folder_ / "settings.db");
-        registerPlatformComponents(registry);
-        registerGameComponents(registry);
-        engine.provide(input);
-        engine.provide(inputFeed);
-        engine.provide(ui);
-        engine.provide(physics);
-        engine.provide(audio);
-        engine.provide(ads);
-        engine.provide(app);
-        engine.provide(loader);
-        engine.provide(scenes);
-        engine.provide(store);
-    }
+          services_(log, settingsFor(folder_, queued)),
+          audio(services_.audio),
+          physics(services_.physics),
+          engine(services_.engine),
+          store(services_.store),
+          input(services_.input),
+          ui(services_.ui),
+          ads(services_.ads),
+          app(services_.app),
+          registry(services_.registry),
+          loader(services_.loader),
+          scenes(services_.scenes) {}
     ~LevelTestKit() {
         engine.shutdown();
         std::error_code ignored;
@@ -108,24 +87,38 @@ public:
     GameObject* find(const std::string& path) { return engine.scene().find(path); }
 
 private:
+    static GameServicesSettings settingsFor(const std::filesystem::path& folder,
+                                            QueuedInput& source) {
+        GameServicesSettings settings;
+        settings.contentRoot = CR_CONTENT_DIR;
+        settings.settingsFile = folder / "settings.db";
+        settings.buildList = shippedBuildList();
+        settings.inputSource = &source;
+        settings.registerComponents = registerGameComponents;
+        return settings;
+    }
+
     std::filesystem::path folder_;
 
 public:
-    // Declared in the order the runner builds them: audio and physics outlive the engine.
     Log log;
-    Audio audio;
-    PhysicsWorld physics;
-    Engine engine;
-    SettingsStore store;
-    Input input;
     QueuedInput queued;  // events for the next frame
-    InputFeed inputFeed;
-    UiService ui;
-    AdPlatform ads;
-    App app;
-    ComponentRegistry registry;
-    SceneLoader loader;
-    SceneManager scenes;
+
+private:
+    GameServices services_;  // the same services, in the same order, as a game run
+
+public:
+    Audio& audio;
+    PhysicsWorld& physics;
+    Engine& engine;
+    SettingsStore& store;
+    Input& input;
+    UiService& ui;
+    AdPlatform& ads;
+    App& app;
+    ComponentRegistry& registry;
+    SceneLoader& loader;
+    SceneManager& scenes;
 };
 
 }  // namespace cr::testing

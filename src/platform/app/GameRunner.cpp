@@ -9,26 +9,18 @@
 
 #include <SDL.h>
 
-#include "platform/ads/AdPlatform.h"
 #include "platform/app/AdOverlayView.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/InputFeed.h"
-#include "platform/app/PlatformComponents.h"
+#include "platform/app/GameServices.h"
 #include "platform/app/SdlWindow.h"
-#include "platform/app/StoreFlush.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/store/SettingsTool.h"
 #include "platform/ui/SdlUiPainter.h"
 #include "platform/ui/UiService.h"
@@ -180,15 +172,6 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
 
-    // Before the engine: the sources the engine unloads talk to it on the way down.
-    Audio audio(log, window ? AudioOutput::Device : AudioOutput::Silent);
-    PhysicsWorld physics;
-    Engine engine(log, options.seed);
-    SettingsStore store(log);
-    store.open(settingsFileIn(dataDir));
-    StoreFlush storeFlush(store);
-    AdPlatform ads(store, log, content / "ads.json");
-    Input input(&log);
     InputRecorder recorder;
     std::unique_ptr<SdlInputSource> windowInput;
     if (window) {
@@ -198,45 +181,31 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             return SdlInputSource::PixelSize{size.width, size.height};
         });
     }
-    InputSource* source = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
-    InputFeed inputFeed(input, source, options.recordFile ? &recorder : nullptr);
-    App app(engine, log);
+    GameServicesSettings settings;
+    settings.contentRoot = content;
+    settings.settingsFile = settingsFileIn(dataDir);
+    settings.buildList = std::move(buildList);
+    settings.seed = options.seed;
+    settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
+    settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
+    settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.registerComponents = setup.registerComponents;
+    GameServices game(log, std::move(settings));
+    Engine& engine = game.engine;
+    SceneManager& scenes = game.scenes;
     if (window) {
         // Only addresses the app has already checked as http(s) get here; SDL hands them to the
         // desktop's browser without a shell.
-        app.setUrlOpener([&log](const std::string& url) {
+        game.app.setUrlOpener([&log](const std::string& url) {
             if (SDL_OpenURL(url.c_str()) != 0) {
                 log.warning("cannot open " + url + ": " + SDL_GetError());
             }
         });
     }
-    ComponentRegistry registry;
-    registerPlatformComponents(registry);
-    if (setup.registerComponents) {
-        setup.registerComponents(registry);
-    }
-    SceneLoader loader(registry, content);
-    SceneManager scenes(engine, loader, std::move(buildList));
-
-    engine.provide(input);
-    engine.provide(inputFeed);
-    UiService ui(engine, [&app] {
-        ScreenSize s = app.screenSize();
-        return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
-    });
-    engine.provide(ui);  // after the input feed: it reads this frame's touches
     std::unique_ptr<SdlUiPainter> painter;
     if (window && window->renderer() != nullptr) {
         painter = std::make_unique<SdlUiPainter>(window->renderer(), log, content);
     }
-    engine.provide(physics);
-    engine.provide(audio);
-    engine.provide(ads);
-    engine.provide(app);
-    engine.provide(loader);
-    engine.provide(scenes);
-    engine.provide(store);
-    engine.provide(storeFlush);  // last: commits what the frame wrote, after a scene switch
 
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
     if (!startError.empty()) {
@@ -246,9 +215,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     RunLimits limits{options.seconds, options.frames};
-    AdOverlayView adView(ads);
-    int code = runLoop(engine, window.get(), windowInput.get(), app, limits,
-                       WindowDrawing{ui, painter.get(), adView});
+    AdOverlayView adView(game.ads);
+    int code = runLoop(engine, window.get(), windowInput.get(), game.app, limits,
+                       WindowDrawing{game.ui, painter.get(), adView});
     const nlohmann::json summary = takeSummary(engine, scenes, setup);
     engine.shutdown();
     if (options.recordFile) {

@@ -1,0 +1,54 @@
+#include "platform/app/GameServices.h"
+
+#include "platform/app/PlatformComponents.h"
+
+namespace cr {
+
+namespace {
+
+SettingsStore& opened(SettingsStore& store, const std::filesystem::path& file) {
+    store.open(file);
+    return store;
+}
+
+ComponentRegistry& filled(ComponentRegistry& registry,
+                          const std::function<void(ComponentRegistry&)>& registerGame) {
+    registerPlatformComponents(registry);
+    if (registerGame) {
+        registerGame(registry);
+    }
+    return registry;
+}
+
+}  // namespace
+
+GameServices::GameServices(Log& log, GameServicesSettings settings)
+    : audio(log, settings.audioOutput),
+      engine(log, settings.seed),
+      store(log),
+      storeFlush(opened(store, settings.settingsFile)),
+      ads(store, log, settings.contentRoot / "ads.json"),
+      input(&log),
+      inputFeed(input, settings.inputSource, settings.inputRecorder),
+      app(engine, log),
+      ui(engine,
+         [this] {
+             ScreenSize s = app.screenSize();
+             return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
+         }),
+      loader(filled(registry, settings.registerComponents), settings.contentRoot),
+      scenes(engine, loader, std::move(settings.buildList)) {
+    engine.provide(input);
+    engine.provide(inputFeed);
+    engine.provide(ui);  // after the input feed: it reads this frame's touches
+    engine.provide(physics);
+    engine.provide(audio);
+    engine.provide(ads);
+    engine.provide(app);
+    engine.provide(loader);
+    engine.provide(scenes);
+    engine.provide(store);
+    engine.provide(storeFlush);  // last: commits what the frame wrote, after a scene switch
+}
+
+}  // namespace cr

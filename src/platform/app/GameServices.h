@@ -1,0 +1,63 @@
+#pragma once
+// Every engine service a game run needs, built and provided in one place, in the order the
+// frame phases rely on. The runner adds a window on top; tests use it as it is.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "platform/ads/AdPlatform.h"
+#include "platform/app/App.h"
+#include "platform/app/InputFeed.h"
+#include "platform/app/StoreFlush.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+namespace cr {
+
+struct GameServicesSettings {
+    std::filesystem::path contentRoot;
+    std::filesystem::path settingsFile;
+    BuildList buildList;
+    std::uint64_t seed = 1;
+    AudioOutput audioOutput = AudioOutput::Silent;
+    InputSource* inputSource = nullptr;      // none: no input
+    InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
+    // The game's component classes; the platform's own are registered first.
+    std::function<void(ComponentRegistry&)> registerComponents;
+};
+
+class GameServices {
+public:
+    GameServices(Log& log, GameServicesSettings settings);
+    // Shuts the engine down while every service its components call is still there.
+    ~GameServices() { engine.shutdown(); }
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // Declared in the order they are built: audio and physics outlive the engine, whose
+    // unloading components still talk to them.
+    Audio audio;
+    PhysicsWorld physics;
+    Engine engine;
+    SettingsStore store;
+    StoreFlush storeFlush;
+    AdPlatform ads;
+    Input input;
+    InputFeed inputFeed;
+    App app;
+    UiService ui;
+    ComponentRegistry registry;
+    SceneLoader loader;
+    SceneManager scenes;
+};
+
+}  // namespace cr
