@@ -1,19 +1,15 @@
 // The built game replays the recorded drive headless and its exit summary agrees with the
 // settings it leaves behind.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "level/LevelDrive.h"
+#include "support/GameBinary.h"
 
 namespace cr {
 namespace {
@@ -21,29 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string lastLine(const std::string& text) {
-    std::istringstream in(text);
-    std::string last;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) {
-            last = line;
-        }
-    }
-    return last;
-}
+using testing::lastLine;
 
 class LevelRecordedDriveTest : public ::testing::Test {
 protected:
@@ -59,55 +33,28 @@ protected:
         fs::remove_all(scratch_, ignored);
     }
 
-    struct Outcome {
-        int code = -1;
-        std::string out;
-        std::string err;
-    };
+    using Outcome = testing::GameRun;
 
-    // Runs the game with `args`; HOME and XDG_DATA_HOME point into the scratch folder.
     Outcome run(const Args& args) {
-        std::string command = "cd " + quoted(scratch_.string()) +
-                              " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
-                              quoted((scratch_ / "home").string()) +
-                              " XDG_DATA_HOME=" + quoted((scratch_ / "xdg").string()) +
-                              " CHECKPOINT_RUSH_CONTENT=" + quoted(CR_CONTENT_DIR) + " " +
-                              quoted(gameBinary());
-        for (const std::string& arg : args) {
-            command += " " + quoted(arg);
-        }
-        command += " >" + quoted((scratch_ / "out.txt").string()) + " 2>" +
-                   quoted((scratch_ / "err.txt").string()) + " </dev/null";
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = readFile(scratch_ / "out.txt");
-        outcome.err = readFile(scratch_ / "err.txt");
-        return outcome;
+        return testing::runGameBinary(gameBinary(), args, scratch_, CR_CONTENT_DIR);
     }
-    // The stored int as the settings tool prints it ("int<TAB>value").
+    // A stored value as the settings tool prints it ("<type><TAB><value>").
+    std::string stored(const std::string& key, const std::string& type) {
+        Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
+        EXPECT_EQ(got.code, 0) << key << ": " << got.err;
+        const std::string prefix = type + "\t";
+        const std::string line = lastLine(got.out);
+        if (line.rfind(prefix, 0) != 0) {
+            ADD_FAILURE() << key << " printed " << got.out;
+            return "0";
+        }
+        return line.substr(prefix.size());
+    }
+    int storedInt(const std::string& key) {
+        return std::stoi(stored(key, "int"));
+    }
     double storedFloat(const std::string& key) {
-        Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
-        EXPECT_EQ(got.code, 0) << key << ": " << got.err;
-        const std::string prefix = "float\t";
-        const std::string line = lastLine(got.out);
-        if (line.rfind(prefix, 0) != 0) {
-            ADD_FAILURE() << key << " printed " << got.out;
-            return -1;
-        }
-        return std::stod(line.substr(prefix.size()));
-    }
-
-    nlohmann::json storedInt(const std::string& key) {
-        Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
-        EXPECT_EQ(got.code, 0) << key << ": " << got.err;
-        const std::string prefix = "int\t";
-        const std::string line = lastLine(got.out);
-        if (line.rfind(prefix, 0) != 0) {
-            ADD_FAILURE() << key << " printed " << got.out;
-            return nullptr;
-        }
-        return std::stoi(line.substr(prefix.size()));
+        return std::stod(stored(key, "float"));
     }
 
     static std::string gameBinary() {

@@ -1,8 +1,6 @@
 // The built game, run as a player or a tool would run it: exit codes, output, the store it
 // leaves behind, and recorded input. Every run gets a fresh data folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/input/TimelineFormat.h"
+#include "support/GameBinary.h"
 
 namespace cr {
 namespace {
@@ -24,18 +23,7 @@ using Args = std::vector<std::string>;
 
 const fs::path kFixtures = CR_FIXTURE_DIR;
 
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using testing::readWholeFile;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> list;
@@ -46,11 +34,7 @@ std::vector<std::string> lines(const std::string& text) {
     return list;
 }
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = testing::GameRun;
 
 class AppRunTest : public ::testing::Test {
 protected:
@@ -76,24 +60,7 @@ protected:
     // Runs the game with `args`, reading its content from `content`. HOME and XDG_DATA_HOME
     // point into the scratch folder, so a run never touches the user's data.
     Outcome run(const Args& args, const fs::path& content = CR_CONTENT_DIR) {
-        std::string command = "cd " + quoted(scratch_.string()) +
-                              " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
-                              quoted((scratch_ / "home").string()) +
-                              " XDG_DATA_HOME=" + quoted((scratch_ / "xdg").string()) +
-                              " CHECKPOINT_RUSH_CONTENT=" + quoted(content.string()) + " " +
-                              quoted(gameBinary());
-        for (const std::string& arg : args) {
-            command += " " + quoted(arg);
-        }
-        const fs::path out = scratch_ / "stdout.txt";
-        const fs::path err = scratch_ / "stderr.txt";
-        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
-        int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = readFile(out);
-        outcome.err = readFile(err);
-        return outcome;
+        return testing::runGameBinary(gameBinary(), args, scratch_, content);
     }
 
     Outcome settings(Args args) {
@@ -231,7 +198,7 @@ TEST_F(AppRunTest, ARecordedScriptedRunGivesBackTheScript) {
     ASSERT_TRUE(recorded.ok()) << recorded.error;
     EXPECT_EQ(recorded.timeline, expected.timeline);
     // Written the way the script is, so the files are the same byte for byte.
-    EXPECT_EQ(readFile(recording), readFile(script));
+    EXPECT_EQ(readWholeFile(recording), readWholeFile(script));
 }
 
 }  // namespace
