@@ -22,7 +22,7 @@ ClassInfo buildClassInfo() {
             return std::make_unique<T>(static_cast<const T&>(original));
         };
     }
-    if constexpr (requires(Describe<T>& d) { T::describe(d); }) {
+    if constexpr (requires(Describe<T> & d) { T::describe(d); }) {
         Describe<T> describe(info);
         T::describe(describe);
     }

@@ -20,7 +20,7 @@ struct FieldCodec;
 #define CR_PLAIN_CODEC(Type, Name)                                             \
     template <>                                                                \
     struct FieldCodec<Type> {                                                  \
-        static std::string typeName() { return Name; }                        \
+        static std::string typeName() { return Name; }                         \
         static void read(Type& value, const nlohmann::json& j, FieldContext&); \
     };
 CR_PLAIN_CODEC(bool, "bool")
@@ -69,7 +69,7 @@ struct FieldCodec<Handle<T>> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static std::string typeName() { return "int (enumeration)"; }
     static void read(E& value, const nlohmann::json& j, FieldContext& context) {
@@ -80,7 +80,9 @@ struct FieldCodec<E> {
 };
 
 template <class M>
-concept RemappableField = requires(M& m, const CopyMap& map) { FieldCodec<M>::remap(m, map); };
+concept RemappableField = requires(M& m, const CopyMap& map) {
+    FieldCodec<M>::remap(m, map);
+};
 
 template <class M>
 struct FieldCodec<std::vector<M>> {
@@ -99,9 +101,7 @@ struct FieldCodec<std::vector<M>> {
         }
         value = std::move(items);
     }
-    static void remap(std::vector<M>& value, const CopyMap& map)
-        requires RemappableField<M>
-    {
+    static void remap(std::vector<M>& value, const CopyMap& map) requires RemappableField<M> {
         for (auto& item : value) {
             FieldCodec<M>::remap(item, map);
         }

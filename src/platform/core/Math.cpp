@@ -94,7 +94,9 @@ Vec3 operator*(Quat q, Vec3 v) {
     return v + t * q.w + cross(u, t);
 }
 
-float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 Quat slerp(Quat a, Quat b, float t) {
     t = clamp01(t);

@@ -68,8 +68,12 @@ struct WaitAwaiter {
 };
 
 // Resumes once `seconds` of game time have passed (stands still at time scale 0).
-inline WaitAwaiter waitSeconds(float seconds) { return {WaitKind::Seconds, seconds}; }
+inline WaitAwaiter waitSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds};
+}
 // Resumes in the next frame.
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0};
+}
 
 }  // namespace cr
