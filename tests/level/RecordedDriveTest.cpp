@@ -36,7 +36,7 @@ protected:
     using Outcome = testing::GameRun;
 
     Outcome run(const Args& args) {
-        return testing::runGameBinary(gameBinary(), args, scratch_, CR_CONTENT_DIR);
+        return testing::runGameBinary(testing::builtGameBinary(), args, scratch_, CR_CONTENT_DIR);
     }
     // A stored value as the settings tool prints it ("<type><TAB><value>").
     std::string stored(const std::string& key, const std::string& type) {
@@ -55,14 +55,6 @@ protected:
     }
     double storedFloat(const std::string& key) {
         return std::stod(stored(key, "float"));
-    }
-
-    static std::string gameBinary() {
-#ifdef CR_GAME_BINARY
-        return CR_GAME_BINARY;
-#else
-        return "";
-#endif
     }
 
     fs::path scratch_;

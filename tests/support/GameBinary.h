@@ -46,6 +46,15 @@ inline std::string lastLine(const std::string& text) {
     return last;
 }
 
+// The game this test target was built with; empty when the build has none.
+inline std::string builtGameBinary() {
+#ifdef CR_GAME_BINARY
+    return CR_GAME_BINARY;
+#else
+    return "";
+#endif
+}
+
 inline GameRun runGameBinary(const std::string& binary, const std::vector<std::string>& args,
                              const std::filesystem::path& scratch,
                              const std::filesystem::path& content) {

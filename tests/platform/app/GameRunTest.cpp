@@ -60,20 +60,12 @@ protected:
     // Runs the game with `args`, reading its content from `content`. HOME and XDG_DATA_HOME
     // point into the scratch folder, so a run never touches the user's data.
     Outcome run(const Args& args, const fs::path& content = CR_CONTENT_DIR) {
-        return testing::runGameBinary(gameBinary(), args, scratch_, content);
+        return testing::runGameBinary(testing::builtGameBinary(), args, scratch_, content);
     }
 
     Outcome settings(Args args) {
         args.insert(args.begin(), {"settings", "--data-dir", data_.string()});
         return run(args);
-    }
-
-    static std::string gameBinary() {
-#ifdef CR_GAME_BINARY
-        return CR_GAME_BINARY;
-#else
-        return "";
-#endif
     }
 
     fs::path scratch_;
