@@ -1,22 +1,47 @@
 #pragma once
-// Draws a mesh with a material colour while the component is enabled. Meshes are the built-in
-// shapes or files under content/meshes/.
+// Draws a mesh while enabled on an active object. Meshes are the built-in shapes ("cube",
+// "sphere", "cylinder", "capsule", "plane", "quad", "ramp") or glTF files under content/
+// ("meshes/truck.glb"). `materials` holds one or more looks; `materialIndex` picks the one
+// drawn, so a vehicle's colours are a list and a choice.
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
 
 namespace cr {
 
 class MeshRenderer : public Behaviour {
 public:
-    std::string mesh = "cube";  // "cube", "sphere", "cylinder", "plane" or a content path
-    Color color;
+    std::string mesh = "cube";
+    std::vector<Material> materials{Material{}};
+    int materialIndex = 0;
+    bool castShadows = true;
+
+    // The material drawn: the chosen one, or the first when the index is out of range.
+    const Material& material() const;
+    void setColor(Color color);                 // of the material drawn
+    void setMainTexture(std::string texture);   // of the material drawn
+    // World-space box around the mesh, from the mesh's bounds (a unit box before it loads).
+    Bounds worldBounds() const;
+    bool isVisible() const { return visible_; }
 
     static void describe(Describe<MeshRenderer>& d) {
-        d.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
+        d.field("mesh", &MeshRenderer::mesh)
+            .field("materials", &MeshRenderer::materials)
+            .field("materialIndex", &MeshRenderer::materialIndex)
+            .field("castShadows", &MeshRenderer::castShadows);
     }
+
+private:
+    friend class RenderService;
+    MeshRef loaded_;            // set by the render service
+    std::string loadedName_;    // what loaded_ was loaded for
+    bool visible_ = false;      // seen by a camera last frame
+    bool batched_ = false;      // drawn by a static batch instead
 };
 
 }  // namespace cr

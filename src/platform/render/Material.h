@@ -1,0 +1,27 @@
+#pragma once
+// How a surface looks: a base colour (times its texture, when it has one) and an emission
+// added on top, so lit and glowing parts need no special shaders. In a scene file:
+//   {"color": "#c0392b", "texture": "textures/coin.png", "emission": [1, 0.8, 0.2, 1]}
+#include <string>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/Math.h"
+
+namespace cr {
+
+struct Material {
+    Color color;
+    std::string texture;           // content path of a PNG; empty: none
+    Color emission{0, 0, 0, 1};    // added after lighting
+    bool unlit = false;            // colour as is: sky props, effects
+    bool transparent = false;      // alpha-blended after the opaque pass
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+template <>
+struct FieldCodec<Material> {
+    static std::string typeName() { return "material"; }
+    static void read(Material& value, const nlohmann::json& j, FieldContext& context);
+};
+
+}  // namespace cr

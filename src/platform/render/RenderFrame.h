@@ -1,0 +1,103 @@
+#pragma once
+// What the render service hands a backend each frame: flat, sorted lists per camera, with
+// everything already culled and batched. A backend only turns this into pixels (or, headless,
+// counts the draw calls it would make), so both see exactly the same frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Matrix.h"
+#include "platform/render/MeshData.h"
+
+namespace cr {
+
+// The scene's light and air: one sun, hemisphere ambient light, a sky gradient, distance fog.
+struct Environment {
+    Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // the way the light travels, normalised
+    Color sunColor{1.0f, 0.96f, 0.88f, 1};
+    float sunIntensity = 1.0f;
+    Color skyColor{0.40f, 0.62f, 0.92f, 1};      // ambient from above, and the sky's top
+    Color horizonColor{0.80f, 0.88f, 0.96f, 1};  // the sky at the horizon, and the fog
+    Color groundColor{0.36f, 0.33f, 0.28f, 1};   // ambient from below
+    float ambientIntensity = 0.55f;
+    float fogStart = 80;
+    float fogEnd = 400;
+    bool shadows = true;
+    float shadowDistance = 60;  // the shadow map covers this far around the camera's focus
+};
+
+// One instanced draw: the same mesh and material at each of `instances`.
+struct DrawBatch {
+    std::uint64_t sortKey = 0;
+    MeshRef mesh;
+    Material material;
+    ImageRef texture;  // the material's texture, loaded; null: none
+    bool castShadows = true;
+    std::vector<Mat4> instances;  // world matrices
+};
+
+// A camera-facing square: particles, sprites with no mesh.
+struct Billboard {
+    Vec3 position;
+    float size = 1;
+    float rotationDegrees = 0;
+    Color color;
+    ImageRef texture;  // null: a soft round dot
+};
+
+struct WorldText {
+    std::string text;
+    Mat4 world;   // the text's plane: x right, y up, facing -z of this matrix towards viewers
+    float size = 1;  // letter height in world units
+    Color color;
+};
+
+struct CameraView {
+    Mat4 view;
+    Mat4 projection;
+    Vec3 position;
+    Vec3 forward;
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+    float fieldOfView = 60;
+    bool clearToSky = true;  // else clear to `clearColor`
+    bool clearColorBuffer = true;
+    Color clearColor{0.19f, 0.30f, 0.47f, 1};
+    int depth = 0;
+};
+
+struct RenderPass {
+    CameraView camera;
+    std::vector<DrawBatch> opaque;       // sorted by key
+    std::vector<DrawBatch> transparent;  // far to near
+    std::vector<Billboard> billboards;
+    std::vector<WorldText> texts;
+};
+
+struct RenderFrame {
+    int width = 1280;  // pixels
+    int height = 720;
+    Environment environment;
+    std::vector<RenderPass> passes;  // cameras by depth, lowest first
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void render(const RenderFrame& frame) = 0;
+    // Draw calls the last render issued (or would have).
+    virtual int drawCalls() const = 0;
+};
+
+}  // namespace cr
+
+namespace cr {
+
+// The draw calls a frame takes, by one rule for both backends: per pass, the sky (when it
+// clears to sky), one per batch, one per shadow-casting opaque batch for the shadow map, one
+// for all billboards, one per world text.
+int countDrawCalls(const RenderFrame& frame);
+
+}  // namespace cr
