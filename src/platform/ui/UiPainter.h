@@ -2,6 +2,7 @@
 // What the canvas draw pass asks of a drawing backend. Everything arrives in screen pixels
 // with the origin at the bottom left, in draw order (later on top); colours already carry the
 // button tints and the text vertex hooks' changes.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct ImageDraw {
     std::vector<UiVertex> triangles;  // the filled part, three corners per triangle
 };
 
+// A texture drawn into any four-cornered shape: the immediate-mode GUI's rotated images.
+struct QuadDraw {
+    // Screen pixels, origin bottom left: where the texture's top left, top right, bottom right
+    // and bottom left corners land.
+    std::array<Vec2, 4> corners;
+    std::string texture;  // content path; empty: flat colour
+    Color color;
+};
+
 class UiPainter {
 public:
     virtual ~UiPainter() = default;
@@ -29,6 +39,7 @@ public:
     virtual void fillRect(const ScreenRect& rect, Color color) = 0;
     virtual void drawImage(const ImageDraw& image) = 0;
     virtual void drawText(const TextGeometry& text) = 0;
+    virtual void drawQuad(const QuadDraw& /*quad*/) {}
     virtual void end() {}
 
 private:
