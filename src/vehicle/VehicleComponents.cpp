@@ -3,7 +3,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/AntiRollWheels.h"
 #include "vehicle/CarTweek.h"
-#include "vehicle/ChosenVehicle.h"
 #include "vehicle/Dribble.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/PedalUIController.h"
@@ -23,8 +22,7 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<SimplePedalUIController>()
         .add<MoveCarScript>()
         .add<Dribble>()
-        .add<VehicleStandardInput>()
-        .add<ChosenVehicle>();
+        .add<VehicleStandardInput>();
 }
 
 }  // namespace cr
