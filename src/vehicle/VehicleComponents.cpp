@@ -8,6 +8,7 @@
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
 #include "vehicle/wingControl.h"
 
@@ -22,7 +23,8 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<SimplePedalUIController>()
         .add<MoveCarScript>()
         .add<Dribble>()
-        .add<VehicleStandardInput>();
+        .add<VehicleStandardInput>()
+        .add<SteeringControllerScript>();
 }
 
 }  // namespace cr

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "cameras/CameraFollow.h"
-#include "cameras/CameraKit.h"
 #include "cameras/CameraMath.h"
 #include "cameras/Camerafallow.h"
 #include "cameras/SmoothFollow.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
+#include "support/ComponentKit.h"
 
 namespace cr::testing {
 namespace {
@@ -28,7 +28,7 @@ Vec2 horizontal(Vec3 v) {
 // ---- SmoothFollow ---------------------------------------------------------------------------
 
 // Three switched-off vehicles, each with two camera points, and the level camera.
-class SmoothFollowRig : public CameraKit {
+class SmoothFollowRig : public ComponentKit {
 public:
     SmoothFollowRig() {
         for (int c = 0; c < 3; ++c) {
@@ -199,7 +199,7 @@ TEST_F(SmoothFollowTest, AGoneCameraPointLeavesTheCameraWhereItIs) {
 
 // ---- CameraFollow ---------------------------------------------------------------------------
 
-class CameraFollowTest : public ::testing::Test, public CameraKit {
+class CameraFollowTest : public ::testing::Test, public ComponentKit {
 protected:
     CameraFollowTest() {
         player.setTag("Player");
@@ -252,7 +252,7 @@ TEST_F(CameraFollowTest, WithoutAPlayerItStaysPut) {
 
 // ---- Camerafallow ---------------------------------------------------------------------------
 
-class CamerafallowTest : public ::testing::Test, public CameraKit {};
+class CamerafallowTest : public ::testing::Test, public ComponentKit {};
 
 TEST_F(CamerafallowTest, KeepsItsOffsetWithoutTurning) {
     GameObject& target = make("Target", {1, 2, 3});

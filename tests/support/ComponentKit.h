@@ -1,13 +1,16 @@
 #pragma once
-// A headless engine for the camera components: a store in a fresh folder, input fed from the
-// test, and frames of a chosen length so that damping factors come out as round numbers.
+// A headless engine for testing components on small scenes: a store in a fresh folder, input fed
+// from the test, the device's screen, and frames of a chosen length so that rates times frame
+// time come out as round numbers.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -18,23 +21,28 @@
 
 namespace cr::testing {
 
-class CameraKit {
+class ComponentKit {
 public:
-    CameraKit()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("cr-cameras-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))),
+    ComponentKit()
+        : folder_(
+              std::filesystem::temp_directory_path() /
+              ("cr-components-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))),
           log(false),
           engine(log),
           store(log),
-          input(&log) {
+          input(&log),
+          app(engine, log) {
         std::filesystem::remove_all(folder_);
         store.open(folder_ / "settings.db");
         engine.provide(store);
         engine.provide(input);
-        engine.setScene(std::make_unique<Scene>(engine, "Cameras", 1));
+        engine.provide(app);
+        engine.setScene(std::make_unique<Scene>(engine, "Test", 1));
+        // The level flags are class-wide and outlive a test.
+        GlobalVariable::reset();
         GlobalVariable::fellowCam.reset();
     }
-    ~CameraKit() {
+    ~ComponentKit() {
         engine.shutdown();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -63,6 +71,7 @@ public:
     Engine engine;
     SettingsStore store;
     Input input;
+    App app;
 
 private:
     static int& counter() {
