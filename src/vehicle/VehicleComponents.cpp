@@ -3,12 +3,12 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/AntiRollWheels.h"
 #include "vehicle/CarTweek.h"
-#include "vehicle/ChosenVehicle.h"
 #include "vehicle/Dribble.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
 #include "vehicle/wingControl.h"
 
@@ -24,7 +24,7 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<MoveCarScript>()
         .add<Dribble>()
         .add<VehicleStandardInput>()
-        .add<ChosenVehicle>();
+        .add<SteeringControllerScript>();
 }
 
 }  // namespace cr
