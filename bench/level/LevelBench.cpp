@@ -420,6 +420,7 @@ double levelDrive(DriveCounts& counts) {
 
 double bareDrive(const DriveCounts& counts) {
     LevelRun run;
+    run.drive(1);  // the level's first frame switches the chosen vehicle on
     auto bare = std::make_unique<BareLevel>(run.scene());
     std::uint64_t steps = counts.steps;
     double seconds = bench::secondsOf([&] {
