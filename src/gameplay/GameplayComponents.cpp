@@ -10,6 +10,7 @@ namespace cr {
 void registerGameplayComponents(ComponentRegistry& registry) {
     registerRouteComponents(registry);
     registerLevelComponents(registry);
+    registerTrafficComponents(registry);
 }
 
 void registerGameComponents(ComponentRegistry& registry) {
