@@ -163,6 +163,16 @@ void GlRenderBackend::setTarget(unsigned framebuffer, PixelSize pixels) {
     targetPixels_ = pixels;
 }
 
+void GlRenderBackend::clear(Color color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (targetPixels_.width > 0 && targetPixels_.height > 0) {
+        glViewport(0, 0, targetPixels_.width, targetPixels_.height);
+    }
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void GlRenderBackend::render(const RenderFrame& frame) {
     drawCalls_ = 0;
     if (!ok()) {

@@ -40,6 +40,8 @@ public:
     // same view at a finer grain (captures at k times the size).
     void setTarget(unsigned framebuffer, PixelSize pixels);
 
+    // The whole target in one colour, depth reset: the screen before a frame or without one.
+    void clear(Color color);
     void render(const RenderFrame& frame) override;
     int drawCalls() const override { return drawCalls_; }
 
