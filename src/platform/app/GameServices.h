@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,6 +21,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/KeyButtons.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -32,6 +34,7 @@ struct GameServicesSettings {
     AudioOutput audioOutput = AudioOutput::Silent;
     InputSource* inputSource = nullptr;      // none: no input
     InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
+    KeyBindings keyBindings;                 // keys that press on-screen buttons
     // The game's component classes; the platform's own are registered first.
     std::function<void(ComponentRegistry&)> registerComponents;
 };
@@ -62,6 +65,7 @@ public:
     App app;
     UiService ui;
     Gui gui;
+    KeyButtons keyButtons;
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;
