@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
@@ -219,6 +220,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
 
+    // Optional: content without it has no keys on its buttons.
+    KeyBindingsResult keys;
+    if (std::error_code absent; std::filesystem::exists(content / "input" / "keys.json", absent)) {
+        keys = loadKeyBindings(content / "input" / "keys.json");
+        if (!keys.ok()) {
+            std::cerr << "checkpoint-rush: " << keys.error << "\n";
+            return 2;
+        }
+    }
+
     std::unique_ptr<ScriptedInput> script;
     if (options.inputFile) {
         TimelineResult timeline = ScriptedInput::load(*options.inputFile);
@@ -256,6 +267,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
     settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.keyBindings = std::move(keys.bindings);
     settings.registerComponents = setup.registerComponents;
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;
