@@ -18,7 +18,9 @@ bool parseNumber(const std::string& text, N& value) {
 
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
-           "                       [--data-dir DIR] [--input FILE] [--record FILE] [--seed N]\n"
+           "                       [--data-dir DIR] [--input FILE [--stop-after-input]] [--record "
+           "FILE]\n"
+           "                       [--seed N]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -43,6 +45,8 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--stop-after-input") {
+            o.stopAfterInput = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--scene") {

@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> inputFile;
     std::optional<std::string> recordFile;
+    bool stopAfterInput = false;  // end a replay after the frame of its last event
     std::uint64_t seed = 1;
     bool help = false;
     // `checkpoint-rush settings ...`: the arguments after the word "settings".
