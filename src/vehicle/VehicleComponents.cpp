@@ -4,7 +4,6 @@
 #include "vehicle/AntiRollWheels.h"
 #include "vehicle/Car.h"
 #include "vehicle/CarTweek.h"
-#include "vehicle/ChosenVehicle.h"
 #include "vehicle/Dribble.h"
 #include "vehicle/InputController.h"
 #include "vehicle/MoveCarScript.h"
@@ -12,6 +11,7 @@
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
 #include "vehicle/wingControl.h"
 
@@ -27,7 +27,7 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<MoveCarScript>()
         .add<Dribble>()
         .add<VehicleStandardInput>()
-        .add<ChosenVehicle>()
+        .add<SteeringControllerScript>()
         .add<OnpointerDown>()
         .add<InputController>()
         .add<Car>();

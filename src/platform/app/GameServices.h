@@ -19,6 +19,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -40,6 +41,11 @@ public:
     GameServices(Log& log, GameServicesSettings settings);
     // Shuts the engine down while every service its components call is still there.
     ~GameServices() { engine.shutdown(); }
+    // The window's size in pixels, as the canvas and the GUI see it.
+    Vec2 screenVector() const {
+        const ScreenSize s = app.screenSize();
+        return {static_cast<float>(s.width), static_cast<float>(s.height)};
+    }
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
@@ -55,6 +61,7 @@ public:
     InputFeed inputFeed;
     App app;
     UiService ui;
+    Gui gui;
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageMesh.h"
 #include "platform/ui/Slider.h"
@@ -377,6 +378,10 @@ void UiService::draw(const Scene& scene, UiPainter& painter) const {
             }
         }
     });
+    // The immediate-mode GUI's quads go over the canvas.
+    if (const Gui* gui = engine_.find<Gui>()) {
+        gui->paint(painter);
+    }
     painter.end();
 }
 

@@ -60,7 +60,8 @@ public:
     TextGeometry textGeometry(const Text& text, const FontMetrics& metrics) const;
     TextGeometry textGeometry(const Text& text) const;
 
-    // One draw pass over the scene's canvas.
+    // One draw pass over the scene's canvas, then the last GUI pass's quads when the engine
+    // has a Gui.
     void draw(const Scene& scene, UiPainter& painter) const;
 
 private:
