@@ -46,6 +46,7 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
     engine.provide(audio);
     engine.provide(ads);
     engine.provide(app);
+    engine.provide(capture);
     engine.provide(loader);
     engine.provide(scenes);
     engine.provide(store);

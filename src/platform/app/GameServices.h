@@ -15,6 +15,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
@@ -63,6 +64,7 @@ public:
     Input input;
     InputFeed inputFeed;
     App app;
+    ScreenCapture capture;  // requests wait here for the window's next frame
     UiService ui;
     Gui gui;
     KeyButtons keyButtons;
