@@ -33,10 +33,8 @@ bool parseSize(const std::string& text, WindowSizeOption& size) {
 
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
-           "                       [--data-dir DIR] [--input FILE [--stop-after-input]]
-"
-           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot FILE.png]
-"
+           "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
+           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot FILE.png]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
