@@ -45,8 +45,9 @@ protected:
         Car::checkPointCount = 0;
         GlobalVariable::reset();
         Ace_IngameUiControl::ismenuactive = false;
-        auto result = kit.loader.loadText(
-            kit.engine, "{\"objects\": [" + carSceneObjects(extra) + "]}", "car.json", "CarTest", 3);
+        auto result =
+            kit.loader.loadText(kit.engine, "{\"objects\": [" + carSceneObjects(extra) + "]}",
+                                "car.json", "CarTest", 3);
         ASSERT_EQ(result.error, "");
         kit.engine.setScene(std::move(result.scene));
         car = kit.find("Car");
