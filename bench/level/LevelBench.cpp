@@ -1,5 +1,6 @@
 // The test level as a whole: its headless frame loop against bare Bullet stepping the same
-// world, and what resting crates or many more static boxes and coins add to a frame.
+// world, and what resting crates or many more static boxes and coins add to a frame; and one
+// physics step of the second test level, its traffic driving, against bare Bullet.
 // Every sample builds the run afresh (not timed), so each round plays exactly the same frames.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "platform/input/TimelineFormat.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "state/Settings.h"
@@ -64,7 +66,7 @@ struct LevelRun {
     std::unique_ptr<GameServices> services;
     std::size_t nextEvent = 0;
 
-    LevelRun() {
+    explicit LevelRun(const std::string& sceneName = "TestLevel") {
         static int counter = 0;
         folder = fs::temp_directory_path() /
                  ("cr-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -81,7 +83,7 @@ struct LevelRun {
         VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
         VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
         writeSetting(services->store, keys::VehicleIndex, 2);
-        std::string failed = services->scenes.loadNow("TestLevel");
+        std::string failed = services->scenes.loadNow(sceneName);
         if (!failed.empty()) {
             throw std::runtime_error(failed);
         }
@@ -431,6 +433,35 @@ double bareDrive(const DriveCounts& counts) {
     return seconds / static_cast<double>(kDriveFrames);
 }
 
+// The second level after a second of play: the car and the traffic have their wheels turning,
+// and the torques they set stay for the steps that are timed.
+constexpr int kCarLevelWarmFrames = 60;
+constexpr int kCarLevelSteps = 250;
+
+double carLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    PhysicsWorld& physics = run.services->physics;
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   physics.step(Time::kStepSeconds);
+               }
+           }) /
+           kCarLevelSteps;
+}
+
+double bareCarLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    auto bare = std::make_unique<BareLevel>(run.scene());
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   bare->step();
+               }
+           }) /
+           kCarLevelSteps;
+}
+
 enum class Extra { None, Crates, StaticCopies };
 
 double idleFrames(Extra extra) {
@@ -462,6 +493,8 @@ int main(int argc, char** argv) {
     bench::registerPair({"level: idle frame with 10x the static boxes and coins / plain",
                          "pair/level_statics", [] { return idleFrames(Extra::StaticCopies); },
                          [] { return idleFrames(Extra::None); }, 1.5, 7});
+    bench::registerPair({"car level: one physics step with its traffic / bare Bullet, same bodies",
+                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 0, 7});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
