@@ -1,7 +1,12 @@
 #include "platform/app/GameRunner.h"
 
+#include <signal.h>
+
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,16 +18,18 @@
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameServices.h"
+#include "platform/app/ScreenDrawing.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsTool.h"
-#include "platform/ui/SdlUiPainter.h"
 #include "platform/ui/UiService.h"
 
 #ifndef CR_CONTENT_DIR
@@ -52,50 +59,135 @@ std::filesystem::path contentRoot() {
     return CR_CONTENT_DIR;
 }
 
+// Set by SIGINT or SIGTERM: the only state a signal handler may touch. The loop ends at the
+// end of the frame in which it was set, so the run still flushes, records and sums up.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int) {
+    stopSignalled = 1;
+}
+
+// A second signal of the same kind kills as usual, for a run that no longer answers.
+void handleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct RunLimits {
     std::optional<double> seconds;
     std::optional<long> frames;
+    bool fixedStep = false;  // headless: time is frames times the fixed frame time
     bool reached(const Engine& engine) const {
         const Time& time = engine.time();
-        return (frames && time.frameCount() >= *frames) ||
-               (seconds && time.realTime() >= *seconds - 1e-9);
+        if (frames && time.frameCount() >= *frames) {
+            return true;
+        }
+        if (!seconds) {
+            return false;
+        }
+        // Counted in frames when the step is fixed, so a sum of rounded steps never adds or
+        // drops a frame.
+        return fixedStep ? time.frameCount() >= framesFor(*seconds)
+                         : time.realTime() >= *seconds - 1e-9;
+    }
+    static std::int64_t framesFor(double seconds) {
+        return static_cast<std::int64_t>(std::ceil(seconds / kHeadlessFrameSeconds - 1e-6));
     }
 };
 
+double runSeconds(const Engine& engine, bool fixedStep) {
+    // frames/60 is exact where a sum of 1/60 steps is not.
+    return fixedStep ? static_cast<double>(engine.time().frameCount()) / 60.0
+                     : engine.time().realTime();
+}
+
+// Refused before the run rather than after it, when the recorded input would be lost.
+std::string checkRecordPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return "--record " + file.string() + ": is a folder";
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    {
+        std::ofstream probe(file, std::ios::app);
+        if (!probe) {
+            return "--record " + file.string() + ": cannot be written";
+        }
+    }
+    if (!existed) {
+        std::filesystem::remove(file, ec);
+    }
+    return {};
+}
+
+
 // Taken before the engine shuts down, while the last scene is live: the game's entries
 // describe that scene, whose components are gone once it unloads.
-nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup) {
+nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup,
+                           bool fixedStep) {
     nlohmann::json summary = {{"scene", scenes.currentName()},
                               {"frames", engine.time().frameCount()},
-                              {"seconds", engine.time().realTime()}};
+                              {"seconds", runSeconds(engine, fixedStep)}};
     if (setup.addToSummary) {
         setup.addToSummary(engine, summary);
     }
     return summary;
 }
 
-// What a window frame draws after the engine's tick: the canvas, then the ads over it.
-struct WindowDrawing {
-    UiService& ui;
-    UiPainter* painter;
-    AdOverlayView& ads;
-};
-
 Vec2 screenVector(ScreenSize size) {
     return {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 
-int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput, App& app,
-            const RunLimits& limits, const WindowDrawing& drawing) {
-    if (window == nullptr) {
-        while (!engine.quitRequested() && !limits.reached(engine)) {
+// What a window shows and how it captures: the drawing, and what goes over the 3D view.
+struct WindowDrawing {
+    ScreenDrawing& screen;
+    ScreenDrawing::Overlays overlays;
+    AdOverlayView& ads;  // its close button takes taps
+};
+
+// The frame the render service drew last, when there is one.
+const RenderFrame* lastFrame(const Engine&) {
+    return nullptr;
+}
+
+void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
+                  const ScreenDrawing::Overlays& overlays, Vec2 screen, PixelSize drawable) {
+    for (const CaptureRequest& request : game.capture.takeRequests()) {
+        CaptureResult result{request.path, false, "no drawing in a headless run"};
+        if (drawing != nullptr) {
+            result = drawing->capture(request, lastFrame(engine), overlays, screen, drawable);
+        }
+        if (result.written) {
+            engine.log().info("screen capture written to " + result.path);
+        } else {
+            engine.log().warning("screen capture not written: " + result.error);
+        }
+        game.capture.report(result);
+    }
+}
+
+int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSource* windowInput,
+            bool windowFeedsInput, const RunLimits& limits, const WindowDrawing* drawing) {
+    App& app = game.app;
+    if (window == nullptr || drawing == nullptr) {
+        while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
             engine.tick(kHeadlessFrameSeconds);
+            takeCaptures(engine, game, nullptr, {}, {}, {});
         }
         return 0;
     }
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (!engine.quitRequested() && !(windowInput != nullptr && windowInput->closeRequested()) &&
-           !limits.reached(engine)) {
+           !limits.reached(engine) && !stopSignalled) {
+        if (windowInput != nullptr && !windowFeedsInput) {
+            // A replay feeds the game; the window's own events are still read for its close
+            // button.
+            windowInput->poll(engine.time().frameCount());
+        }
         std::uint64_t now = SDL_GetPerformanceCounter();
         float seconds =
             static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
@@ -104,17 +196,19 @@ int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput
             window->resize(*request, app.fullScreenRequested());
         }
         window->setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
+        // The canvas and the view follow the window as it is resized.
         app.setScreenSize(window->size());
+        const PixelSize drawable = window->drawableSize();
+        drawing->screen.beginFrame(drawable);
         engine.tick(std::min(seconds, kLongestWindowFrame));
-        Vec2 screen = screenVector(app.screenSize());
-        drawing.ads.handleInput(engine.get<Input>(), screen);
-        window->clear();
-        if (drawing.painter != nullptr) {
-            drawing.ui.draw(engine.scene(), *drawing.painter);
-            drawing.painter->begin(screen);
-            drawing.ads.draw(*drawing.painter, screen);
-            drawing.painter->end();
+        if (engine.get<Input>().getKeyDown(Key::F11)) {
+            window->toggleFullScreen();
         }
+        const Vec2 screen = screenVector(app.screenSize());
+        drawing->ads.handleInput(engine.get<Input>(), screen);
+        drawing->screen.drawOverlays(drawing->overlays, screen, drawable);
+        // The offscreen driver's window has a single buffer: captures read before the swap.
+        takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
         window->present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -123,6 +217,44 @@ int runLoop(Engine& engine, SdlWindow* window, const SdlInputSource* windowInput
         }
     }
     return 0;
+}
+
+// The last frame again, written to `path`: in the window's context, or headless in an
+// offscreen one opened just for it. False (with a line on stderr) when it cannot be done.
+bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices& game,
+                          const WindowDrawing* drawing, SdlWindow* window,
+                          const ScreenDrawing::Overlays& overlays,
+                          const std::filesystem::path& content, Log& log) {
+    const Vec2 screen = screenVector(game.app.screenSize());
+    CaptureRequest request{path, 1};
+    CaptureResult result;
+    if (drawing != nullptr && window != nullptr) {
+        result = drawing->screen.capture(request, lastFrame(engine), overlays, screen,
+                                         window->drawableSize());
+    } else {
+        std::string error;
+        const ScreenSize size = game.app.screenSize();
+        auto offscreen = GlWindow::openOffscreen({size.width, size.height}, error);
+        if (!offscreen) {
+            std::cerr << "checkpoint-rush: cannot write the screenshot " << path
+                      << ": no GL context for drawing (" << error << ")\n";
+            return false;
+        }
+        ScreenDrawing headlessDrawing(offscreen->dialect(), log, content);
+        if (!headlessDrawing.ok()) {
+            std::cerr << "checkpoint-rush: cannot write the screenshot " << path << ": "
+                      << headlessDrawing.error() << "\n";
+            return false;
+        }
+        result = headlessDrawing.capture(request, lastFrame(engine), overlays, screen,
+                                         {size.width, size.height});
+    }
+    if (!result.written) {
+        std::cerr << "checkpoint-rush: " << result.error << "\n";
+        return false;
+    }
+    std::cout << "screenshot: " << path << std::endl;
+    return true;
 }
 
 }  // namespace
@@ -134,6 +266,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     const Options& options = parsed.options;
+    if (options.recordFile) {
+        if (std::string problem = checkRecordPath(*options.recordFile); !problem.empty()) {
+            std::cerr << "checkpoint-rush: " << problem << "\n";
+            return 2;
+        }
+    }
     if (options.help) {
         std::cout << usageText();
         return 0;
@@ -143,6 +281,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return runSettingsTool(*options.settingsArgs, std::cout, std::cerr, log);
     }
 
+    // Before anything slow, so a stop asked for during start-up still ends the run cleanly.
+    handleStopSignals();
     std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataFolder();
     log.openFile(dataDir / "checkpoint-rush.log");
@@ -152,6 +292,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (!error.empty()) {
         std::cerr << "checkpoint-rush: " << error << "\n";
         return 2;
+    }
+
+    // Optional: content without it has no keys on its buttons.
+    KeyBindingsResult keys;
+    if (std::error_code absent; std::filesystem::exists(content / "input" / "keys.json", absent)) {
+        keys = loadKeyBindings(content / "input" / "keys.json");
+        if (!keys.ok()) {
+            std::cerr << "checkpoint-rush: " << keys.error << "\n";
+            return 2;
+        }
     }
 
     std::unique_ptr<ScriptedInput> script;
@@ -165,8 +315,10 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
 
     std::unique_ptr<SdlWindow> window;
+    const ScreenSize requestedSize =
+        options.size ? ScreenSize{options.size->width, options.size->height} : ScreenSize{};
     if (!options.headless) {
-        window = SdlWindow::open("Checkpoint Rush", ScreenSize{}, error);
+        window = SdlWindow::open("Checkpoint Rush", requestedSize, error);
         if (!window) {
             log.warning(error + "; running headless");
         }
@@ -189,10 +341,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
     settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.keyBindings = std::move(keys.bindings);
     settings.registerComponents = setup.registerComponents;
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;
     SceneManager& scenes = game.scenes;
+    game.app.setScreenSize(window ? window->size() : requestedSize);
     if (window) {
         // Only addresses the app has already checked as http(s) get here; SDL hands them to the
         // desktop's browser without a shell.
@@ -202,9 +356,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             }
         });
     }
-    std::unique_ptr<SdlUiPainter> painter;
-    if (window && window->renderer() != nullptr) {
-        painter = std::make_unique<SdlUiPainter>(window->renderer(), log, content);
+    std::unique_ptr<ScreenDrawing> screenDrawing;
+    if (window) {
+        screenDrawing = std::make_unique<ScreenDrawing>(window->gl().dialect(), log, content);
     }
 
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
@@ -214,12 +368,34 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         engine.shutdown();
         return 2;
     }
-    RunLimits limits{options.seconds, options.frames};
+    RunLimits limits{options.seconds, options.frames, !window};
+    if (script && options.stopAfterInput) {
+        const long end = script->lastFrame() + 1;
+        limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
+    }
     AdOverlayView adView(game.ads);
-    int code = runLoop(engine, window.get(), windowInput.get(), game.app, limits,
-                       WindowDrawing{game.ui, painter.get(), adView});
-    const nlohmann::json summary = takeSummary(engine, scenes, setup);
+    // Over the 3D view: the canvas, then the ads over it.
+    const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
+        game.ui.draw(engine.scene(), painter);
+        painter.begin(screen);
+        adView.draw(painter, screen);
+        painter.end();
+    };
+    std::optional<WindowDrawing> drawing;
+    if (screenDrawing) {
+        drawing.emplace(WindowDrawing{*screenDrawing, overlays, adView});
+    }
+    int code = runLoop(engine, game, window.get(), windowInput.get(), !script, limits,
+                       drawing ? &*drawing : nullptr);
+    if (options.screenshotFile &&
+        !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
+                              window.get(), overlays, content, log)) {
+        code = 1;
+    }
+    const nlohmann::json summary = takeSummary(engine, scenes, setup, !window);
     engine.shutdown();
+    // Said by the store when it first failed; the exit code tells a script afterwards.
+    const bool progressLost = game.store.isDirty();
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);
         if (!saved.ok()) {
@@ -228,6 +404,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
     std::cout << summary.dump() << std::endl;
+    if (progressLost && code == 0) {
+        code = 1;
+    }
     return code;
 }
 
