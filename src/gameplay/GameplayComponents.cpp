@@ -1,6 +1,7 @@
 #include "gameplay/GameplayComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "cameras/CameraComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -10,12 +11,14 @@ namespace cr {
 void registerGameplayComponents(ComponentRegistry& registry) {
     registerRouteComponents(registry);
     registerLevelComponents(registry);
+    registerTrafficComponents(registry);
 }
 
 void registerGameComponents(ComponentRegistry& registry) {
     registerStateComponents(registry);
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
+    registerCameraComponents(registry);
     registerGameplayComponents(registry);
 }
 

@@ -2,13 +2,16 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/AntiRollWheels.h"
+#include "vehicle/Car.h"
 #include "vehicle/CarTweek.h"
-#include "vehicle/ChosenVehicle.h"
 #include "vehicle/Dribble.h"
+#include "vehicle/InputController.h"
 #include "vehicle/MoveCarScript.h"
+#include "vehicle/OnpointerDown.h"
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
 #include "vehicle/wingControl.h"
 
@@ -24,7 +27,10 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<MoveCarScript>()
         .add<Dribble>()
         .add<VehicleStandardInput>()
-        .add<ChosenVehicle>();
+        .add<SteeringControllerScript>()
+        .add<OnpointerDown>()
+        .add<InputController>()
+        .add<Car>();
 }
 
 }  // namespace cr

@@ -134,6 +134,22 @@ TEST_F(LevelDriveTest, SteeringBoostAndCameraButtonsWorkFromTheScreen) {
     EXPECT_EQ(readSetting(kit().store, keys::Camera), 1);
 }
 
+TEST_F(LevelDriveTest, TheLevelCameraTrailsTheChosenVehiclesCameraPoint) {
+    GameObject* camera = kit().find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->tag(), "MainCamera");
+    auto trailGap = [&](int point) {
+        const Vec3 aim = kit().find("Car2/CamPoints")->child(point)->transform().position();
+        const Vec3 at = camera->transform().position();
+        return std::hypot(at.x - aim.x, at.z - aim.z);
+    };
+    drive.runThrough(LevelDrive::kControlsDue);
+    EXPECT_EQ(GlobalVariable::fellowCam.get(), kit().find("Car2/CamPoints")->child(0));
+    EXPECT_NEAR(trailGap(0), 4, 1e-3f);
+    drive.runThrough(LevelDrive::kCameraPressed + 3);
+    EXPECT_NEAR(trailGap(1), 4, 1e-3f) << "the camera button's point, from the next frame";
+}
+
 TEST_F(LevelDriveTest, TheClocksCountTheLevelsGameTime) {
     drive.runThrough(1289);  // 21.5 s
     EXPECT_EQ(label(kit(), "Canvas/HUD/Clock"), "00:21");

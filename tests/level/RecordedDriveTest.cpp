@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,17 +39,19 @@ protected:
     Outcome run(const Args& args) {
         return testing::runGameBinary(testing::builtGameBinary(), args, scratch_, CR_CONTENT_DIR);
     }
-    // A stored value as the settings tool prints it ("<type><TAB><value>").
+    // A stored value as the settings tool lists it ("<key><TAB><type><TAB><value>").
     std::string stored(const std::string& key, const std::string& type) {
-        Outcome got = run({"settings", "--data-dir", data_.string(), "get", key});
+        Outcome got = run({"settings", "--data-dir", data_.string(), "list"});
         EXPECT_EQ(got.code, 0) << key << ": " << got.err;
-        const std::string prefix = type + "\t";
-        const std::string line = lastLine(got.out);
-        if (line.rfind(prefix, 0) != 0) {
-            ADD_FAILURE() << key << " printed " << got.out;
-            return "0";
+        const std::string prefix = key + "\t" + type + "\t";
+        std::istringstream in(got.out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(prefix, 0) == 0) {
+                return line.substr(prefix.size());
+            }
         }
-        return line.substr(prefix.size());
+        ADD_FAILURE() << key << " is not listed as " << type << ": " << got.out;
+        return "0";
     }
     int storedInt(const std::string& key) {
         return std::stoi(stored(key, "int"));

@@ -31,16 +31,14 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
       input(&log),
       inputFeed(input, settings.inputSource, settings.inputRecorder),
       app(engine, log),
-      ui(engine,
-         [this] {
-             ScreenSize s = app.screenSize();
-             return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
-         }),
+      ui(engine, [this] { return screenVector(); }),
+      gui([this] { return screenVector(); }),
       loader(filled(registry, settings.registerComponents), settings.contentRoot),
       scenes(engine, loader, std::move(settings.buildList)) {
     engine.provide(input);
     engine.provide(inputFeed);
     engine.provide(ui);  // after the input feed: it reads this frame's touches
+    engine.provide(gui);
     engine.provide(physics);
     engine.provide(audio);
     engine.provide(ads);

@@ -20,6 +20,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -41,6 +42,11 @@ public:
     GameServices(Log& log, GameServicesSettings settings);
     // Shuts the engine down while every service its components call is still there.
     ~GameServices() { engine.shutdown(); }
+    // The window's size in pixels, as the canvas and the GUI see it.
+    Vec2 screenVector() const {
+        const ScreenSize s = app.screenSize();
+        return {static_cast<float>(s.width), static_cast<float>(s.height)};
+    }
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
@@ -57,6 +63,7 @@ public:
     App app;
     ScreenCapture capture;  // requests wait here for the window's next frame
     UiService ui;
+    Gui gui;
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;

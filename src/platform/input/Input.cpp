@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,8 @@ namespace {
 constexpr float kAxisSpeed = 3.0f;
 // Pointer pixels to "Mouse X"/"Mouse Y" units.
 constexpr float kPointerAxisScale = 0.1f;
+// Wheel notches to "Mouse ScrollWheel" units.
+constexpr float kScrollAxisScale = 0.1f;
 
 bool isEnd(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
@@ -33,6 +36,7 @@ void Input::beginFrame(std::span<const InputEvent> events, float frameSeconds) {
     keys_.clearEdges();
     pointerButtons_.clearEdges();
     pointerMovement_ = {};
+    scrollNotches_ = 0.0f;
     startTouchFrame();
     for (const auto& event : events) {
         applyEvent(event);
@@ -54,6 +58,10 @@ void Input::defineAxis(std::string_view name) {
     virtualAxes_.try_emplace(std::string(name), 0.0f);
 }
 
+void Input::feedAxis(std::string_view name, float value) {
+    virtualAxes_.insert_or_assign(std::string(name), clampAxisValue(value));
+}
+
 void Input::applyEvent(const InputEvent& event) {
     std::visit(
         [this](const auto& e) {
@@ -68,6 +76,11 @@ void Input::applyEvent(const InputEvent& event) {
                 applyTouch(e);
             } else if constexpr (std::is_same_v<T, PointerEvent>) {
                 applyPointer(e);
+            } else if constexpr (std::is_same_v<T, ScrollEvent>) {
+                // A NaN or infinite turn would poison every reader of the axis this frame.
+                if (std::isfinite(e.notches)) {
+                    scrollNotches_ += e.notches;
+                }
             } else {
                 virtualAxes_.insert_or_assign(e.axis, clampAxisValue(e.value));
             }
@@ -227,6 +240,9 @@ std::optional<float> Input::builtInAxis(std::string_view name, bool raw) const {
     }
     if (name == "Mouse Y") {
         return pointerMovement_.y * kPointerAxisScale;
+    }
+    if (name == "Mouse ScrollWheel") {
+        return scrollNotches_ * kScrollAxisScale;
     }
     return std::nullopt;
 }

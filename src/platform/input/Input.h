@@ -51,11 +51,15 @@ public:
     bool getPointerButtonUp(int button) const { return pointerButtons_.released(button); }
 
     // "Horizontal", "Vertical" (arrow keys and WASD), "Mouse X", "Mouse Y" (pointer movement),
-    // or any name set by an axis event. A nonzero axis event value wins over the keys.
+    // "Mouse ScrollWheel" (this frame's wheel turn), or any name set by an axis event. A nonzero
+    // axis event value wins over the keys.
     float getAxis(std::string_view name) const;
     float getAxisRaw(std::string_view name) const;
     // Makes a name readable as 0 before its first axis event arrives.
     void defineAxis(std::string_view name);
+    // An on-screen widget's reading for a named axis, kept until it feeds another; like an
+    // axis event, a nonzero value wins over the keys. Clamped to -1..1.
+    void feedAxis(std::string_view name, float value);
 
 private:
     struct KeyAxis {
@@ -99,6 +103,7 @@ private:
     std::vector<Touch> touches_;
     Vec2 pointerPosition_;
     Vec2 pointerMovement_;
+    float scrollNotches_ = 0.0f;
     bool pointerKnown_ = false;
     std::array<KeyAxis, 2> keyAxes_{{
         {"Horizontal", {Key::Left, Key::A}, {Key::Right, Key::D}},

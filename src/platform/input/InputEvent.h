@@ -53,6 +53,13 @@ inline float clampAxisValue(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
 }
 
-using InputEvent = std::variant<KeyEvent, TouchEvent, PointerEvent, AxisEvent>;
+// The mouse wheel turned: notches this event, positive away from the user (scrolling up).
+struct ScrollEvent {
+    float notches = 0.0f;
+
+    friend bool operator==(const ScrollEvent&, const ScrollEvent&) = default;
+};
+
+using InputEvent = std::variant<KeyEvent, TouchEvent, PointerEvent, AxisEvent, ScrollEvent>;
 
 }  // namespace cr

@@ -1,6 +1,7 @@
 #include "platform/input/InputRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -21,6 +22,12 @@ void InputRecorder::record(long frame, std::span<const InputEvent> events) {
         // Record what the game saw: it reads axis values clamped, and the file holds only -1..1.
         if (auto* axis = std::get_if<AxisEvent>(&timed.event)) {
             axis->value = clampAxisValue(axis->value);
+        }
+        if (auto* scroll = std::get_if<ScrollEvent>(&timed.event)) {
+            // The game ignores a turn that is not a number; a file cannot hold one.
+            if (!std::isfinite(scroll->notches)) {
+                scroll->notches = 0.0f;
+            }
         }
         batch.push_back(std::move(timed));
     }

@@ -86,6 +86,16 @@ void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& 
                     flip(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                // Some systems report the wheel reversed ("natural" scrolling); undo that so
+                // positive always means away from the user.
+                const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                          ? -event.wheel.preciseY
+                                          : event.wheel.preciseY;
+                out.push_back(ScrollEvent{notches});
+            }
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

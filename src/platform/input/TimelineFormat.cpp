@@ -209,6 +209,11 @@ InputEvent readAxis(const FieldReader& reader) {
     return AxisEvent{std::move(name), value};
 }
 
+InputEvent readScroll(const FieldReader& reader) {
+    reader.rejectOthers({"frame", "scroll"});
+    return ScrollEvent{reader.number("scroll")};
+}
+
 TimedEvent readEvent(const Json& json, const std::string& path) {
     if (!json.is_object()) {
         throw FieldError{path, "must be an object, not " + FieldReader::describe(json)};
@@ -217,7 +222,7 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     const long frame =
         static_cast<long>(reader.wholeNumber("frame", 0, std::numeric_limits<long>::max()));
 
-    constexpr std::array<const char*, 4> kinds{"key", "touch", "pointer", "axis"};
+    constexpr std::array<const char*, 5> kinds{"key", "touch", "pointer", "axis", "scroll"};
     const char* kind = nullptr;
     for (const char* candidate : kinds) {
         if (!reader.has(candidate)) {
@@ -230,7 +235,8 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
         kind = candidate;
     }
     if (kind == nullptr) {
-        throw FieldError{path, "needs one of \"key\", \"touch\", \"pointer\" or \"axis\""};
+        throw FieldError{path,
+                         "needs one of \"key\", \"touch\", \"pointer\", \"axis\" or \"scroll\""};
     }
     const std::string_view k = kind;
     if (k == "key") {
@@ -241,6 +247,9 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     }
     if (k == "pointer") {
         return {frame, readPointer(reader)};
+    }
+    if (k == "scroll") {
+        return {frame, readScroll(reader)};
     }
     return {frame, readAxis(reader)};
 }
@@ -340,6 +349,8 @@ OrderedJson eventJson(const TimedEvent& timed) {
                 }
                 json["x"] = tidyNumber(e.position.x);
                 json["y"] = tidyNumber(e.position.y);
+            } else if constexpr (std::is_same_v<T, ScrollEvent>) {
+                json["scroll"] = tidyNumber(e.notches);
             } else {
                 json["axis"] = e.axis;
                 json["value"] = tidyNumber(e.value);

@@ -15,11 +15,6 @@ class Scene;
 
 enum class CameraClear { Sky = 0, SolidColor = 1, DepthOnly = 2 };
 
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-};
-
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical, degrees
@@ -35,7 +30,7 @@ public:
     float aspect() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
-    // Through the near plane at the point, away from the camera.
+    // Through the near plane at the point, away from the camera; the direction is unit length.
     Ray screenPointToRay(Vec2 screenPoint) const;
     // x, y in pixels; z the distance in front of the camera (negative: behind it).
     Vec3 worldToScreenPoint(Vec3 world) const;

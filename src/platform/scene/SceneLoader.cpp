@@ -488,10 +488,12 @@ private:
             if (key == "type" || key == "enabled" || isComment(key)) {
                 continue;
             }
-            // Built only for an error: paths cost a string per level.
+            // Built only for an error: paths cost a string per level. A named copy of the
+            // binding, since some compilers cannot capture structured bindings.
+            const std::string& fieldName = key;
             auto label = [&] {
                 return where(pending.origin, &component.gameObject()) + ": component " +
-                       quote(info.name) + ": field " + quote(key);
+                       quote(info.name) + ": field " + quote(fieldName);
             };
             const FieldInfo* field = info.findField(key);
             if (field == nullptr) {

@@ -47,28 +47,22 @@ using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
 struct Failure {
     std::string what;
-    // False for conditions that say nothing about the file's content (locked, disk full):
-    // such a file must be left where it is.
+    // True only when the content itself is bad. Locks, full disks, I/O errors, missing
+    // permissions or file handles say nothing about the content: such a file stays put.
     bool fileAtFault;
 };
 
-bool isTransient(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_READONLY:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+bool isContentFault(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 Failure failureOf(sqlite3* db, int code) {
     std::string what = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {std::move(what), !isTransient(code)};
+    if ((code & 0xff) == SQLITE_BUSY) {
+        what += " (the settings tool or another copy of the game holds it)";
+    }
+    return {std::move(what), isContentFault(code)};
 }
 
 Failure badContent(std::string what) {
@@ -132,6 +126,17 @@ std::optional<Failure> readInteger(sqlite3* db, const char* sql, std::int64_t& o
     return std::nullopt;
 }
 
+// A file claiming our layout without our table is damaged, not a lock or disk problem.
+std::optional<Failure> checkTable(sqlite3* db) {
+    std::int64_t tables = 0;
+    if (auto failure = readInteger(
+            db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
+            tables)) {
+        return failure;
+    }
+    return tables == 1 ? std::nullopt : std::optional(badContent("its settings table is missing"));
+}
+
 // Inside one write transaction so two processes starting at once agree on the layout.
 std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
     if (auto failure = runOnce(db, "BEGIN IMMEDIATE")) {
@@ -143,7 +148,7 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
             return failure;
         }
         if (version == kSchemaVersion) {
-            return std::nullopt;
+            return checkTable(db);
         }
         if (version != 0) {
             return badContent("unknown layout version " + std::to_string(version));
@@ -172,6 +177,30 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
         return failure;
     }
     return runOnce(db, "COMMIT");
+}
+
+// The read-only twin of checkOrCreateSchema: a fresh file without the table reads as empty.
+std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable) {
+    std::int64_t version = 0;
+    if (auto failure = readInteger(db, "PRAGMA user_version", version)) {
+        return failure;
+    }
+    if (version == kSchemaVersion) {
+        hasTable = true;
+        return checkTable(db);
+    }
+    if (version != 0) {
+        return badContent("unknown layout version " + std::to_string(version));
+    }
+    std::int64_t objects = 0;
+    if (auto failure = readInteger(db, "SELECT count(*) FROM sqlite_master", objects)) {
+        return failure;
+    }
+    if (objects != 0) {
+        return badContent("it holds tables of some other layout");
+    }
+    hasTable = false;
+    return std::nullopt;
 }
 
 std::optional<Failure> prepareAll(Connection& conn) {
@@ -239,7 +268,25 @@ std::optional<Failure> loadAll(sqlite3* db, Values& out) {
     return std::nullopt;
 }
 
-std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Values& out) {
+std::optional<Failure> openReadOnly(const fs::path& file, Connection& conn, Values& out,
+                                    int lockWaitMs) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    conn.db.reset(raw);
+    if (rc != SQLITE_OK) {
+        return failureOf(raw, rc);
+    }
+    sqlite3* db = conn.db.get();
+    sqlite3_busy_timeout(db, lockWaitMs);
+    bool hasTable = false;
+    if (auto failure = checkSchemaReadOnly(db, hasTable)) {
+        return failure;
+    }
+    return hasTable ? loadAll(db, out) : std::nullopt;
+}
+
+std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Values& out,
+                                      int lockWaitMs) {
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -248,7 +295,8 @@ std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Va
         return failureOf(raw, rc);
     }
     sqlite3* db = conn.db.get();
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Waits for the tool or a second copy of the game at start, then only briefly per save.
+    sqlite3_busy_timeout(db, lockWaitMs);
     // FULL makes each commit durable across a power cut, not just a process crash.
     if (auto failure = runOnce(db, "PRAGMA synchronous = FULL")) {
         return failure;
@@ -264,7 +312,26 @@ std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Va
     }
     // Switched last: the switch rewrites the file header, and a file we reject must be moved
     // aside exactly as we found it.
-    return runOnce(db, "PRAGMA journal_mode = WAL");
+    if (auto failure = runOnce(db, "PRAGMA journal_mode = WAL")) {
+        return failure;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return std::nullopt;
+}
+
+// A missing file in a folder that could be made is simply empty; a path through a file is not.
+bool folderUsable(const fs::path& file) {
+    std::error_code ec;
+    for (fs::path at = file.parent_path(); !at.empty(); at = at.parent_path()) {
+        auto status = fs::status(at, ec);
+        if (fs::exists(status)) {
+            return fs::is_directory(status);
+        }
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    return true;
 }
 
 // SQLite would already act on a foreign file's -wal and -shm while finding out it is not a
@@ -351,7 +418,13 @@ struct SettingsStore::Impl {
 
     Log& log;
     fs::path file;
+    SettingsStore::Access access = SettingsStore::Access::ReadWrite;
+    std::chrono::milliseconds lockWait = SettingsStore::kDefaultLockWait;
+    std::chrono::milliseconds retryInterval = SettingsStore::kDefaultRetryInterval;
     std::optional<Connection> conn;
+    bool missingReadOnly = false;  // a read-only open of a file that is not there yet
+    std::string problem;
+    std::chrono::steady_clock::time_point lastAttempt{};
     Values values;
     std::set<std::string, std::less<>> dirty;  // written or deleted since the last commit
     bool clearAll = false;                     // deleteAll() since the last commit
@@ -384,9 +457,94 @@ struct SettingsStore::Impl {
         values = std::move(loaded);
     }
 
-    void memoryOnly(const std::string& why) {
-        log.error("cannot use settings file " + file.string() + ": " + why +
-                  "; settings are kept in memory only");
+    // Reported once for a run of failures; later attempts stay quiet until one succeeds.
+    void unusable(const std::string& why) {
+        problem = why;
+        if (saveFailing) {
+            return;
+        }
+        saveFailing = true;
+        if (access == SettingsStore::Access::ReadOnly) {
+            log.error("cannot read settings file " + file.string() + ": " + why);
+        } else {
+            log.error("cannot use settings file " + file.string() + ": " + why +
+                      "; the file is left as it is, changes are kept in memory and retried");
+        }
+    }
+
+    bool openReadOnlyFile() {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(file, ec)) && folderUsable(file)) {
+            missingReadOnly = true;
+            adopt({});
+            return true;
+        }
+        Connection opened;
+        Values loaded;
+        auto failure = checkHeader(file);
+        if (!failure) {
+            failure = openReadOnly(file, opened, loaded, static_cast<int>(lockWait.count()));
+        }
+        if (failure) {
+            unusable(failure->what);
+            return false;
+        }
+        conn = std::move(opened);
+        adopt(std::move(loaded));
+        return true;
+    }
+
+    // One attempt at making the file usable; true when it is open.
+    bool tryOpen(int lockWaitMs) {
+        lastAttempt = std::chrono::steady_clock::now();
+        if (access == SettingsStore::Access::ReadOnly) {
+            return openReadOnlyFile();
+        }
+        std::error_code ec;
+        if (file.has_parent_path()) {
+            fs::create_directories(file.parent_path(), ec);
+            if (ec) {
+                unusable("cannot create its folder (" + ec.message() + ")");
+                return false;
+            }
+        }
+        const bool existed = fs::exists(fs::symlink_status(file, ec));
+        Connection opened;
+        Values loaded;
+        auto failure = checkHeader(file);
+        if (!failure) {
+            failure = openConnection(file, opened, loaded, lockWaitMs);
+        }
+        if (failure) {
+            opened = Connection{};  // closed before the file is moved
+            if (!existed || !failure->fileAtFault) {
+                unusable(failure->what);
+                return false;
+            }
+            std::string moveError;
+            auto movedTo = moveAside(file, moveError);
+            if (!movedTo) {
+                unusable("it is unreadable (" + failure->what + ") and could not be moved aside (" +
+                         moveError + ")");
+                return false;
+            }
+            log.warning("settings file " + file.string() + " is unreadable (" + failure->what +
+                        "); moved it to " + movedTo->string() + " and starting from defaults");
+            loaded.clear();
+            if (auto fresh = openConnection(file, opened, loaded, lockWaitMs)) {
+                opened = Connection{};
+                unusable("cannot create a fresh file (" + fresh->what + ")");
+                return false;
+            }
+        }
+        conn = std::move(opened);
+        adopt(std::move(loaded));
+        if (saveFailing) {
+            log.info("settings file " + file.string() + " is in use again");
+            saveFailing = false;
+        }
+        problem.clear();
+        return true;
     }
 
     std::optional<Failure> bindAndRun(sqlite3_stmt* statement, const std::string& key,
@@ -450,53 +608,28 @@ SettingsStore::~SettingsStore() {
     save();
 }
 
-void SettingsStore::open(const std::filesystem::path& file) {
+void SettingsStore::open(const std::filesystem::path& file, Access access) {
     Impl& s = *impl_;
     if (s.conn) {
         save();
         s.conn.reset();
     }
     s.file = file;
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            s.memoryOnly("cannot create its folder (" + ec.message() + ")");
-            return;
-        }
-    }
-    const bool existed = fs::exists(fs::symlink_status(file, ec));
+    s.access = access;
+    s.missingReadOnly = false;
+    s.tryOpen(static_cast<int>(s.lockWait.count()));
+}
 
-    Connection conn;
-    Values loaded;
-    auto failure = checkHeader(file);
-    if (!failure) {
-        failure = openConnection(file, conn, loaded);
-    }
-    if (failure) {
-        conn = Connection{};  // closed before the file is moved
-        if (!existed || !failure->fileAtFault) {
-            s.memoryOnly(failure->what);
-            return;
-        }
-        std::string moveError;
-        auto movedTo = moveAside(file, moveError);
-        if (!movedTo) {
-            s.memoryOnly("it is unreadable (" + failure->what + ") and could not be moved aside (" +
-                         moveError + ")");
-            return;
-        }
-        s.log.warning("settings file " + file.string() + " is unreadable (" + failure->what +
-                      "); moved it to " + movedTo->string() + " and starting from defaults");
-        loaded.clear();
-        if (auto fresh = openConnection(file, conn, loaded)) {
-            conn = Connection{};
-            s.memoryOnly("cannot create a fresh file (" + fresh->what + ")");
-            return;
-        }
-    }
-    s.conn = std::move(conn);
-    s.adopt(std::move(loaded));
+void SettingsStore::setLockWait(std::chrono::milliseconds wait) {
+    impl_->lockWait = wait;
+}
+
+void SettingsStore::setRetryInterval(std::chrono::milliseconds interval) {
+    impl_->retryInterval = interval;
+}
+
+const std::string& SettingsStore::problem() const {
+    return impl_->problem;
 }
 
 const std::filesystem::path& SettingsStore::file() const {
@@ -504,7 +637,7 @@ const std::filesystem::path& SettingsStore::file() const {
 }
 
 bool SettingsStore::isOpen() const {
-    return impl_->conn.has_value();
+    return impl_->conn.has_value() || impl_->missingReadOnly;
 }
 
 int SettingsStore::getInt(std::string_view key, int defaultValue) const {
@@ -571,10 +704,17 @@ void SettingsStore::deleteAll() {
 
 void SettingsStore::save() {
     Impl& s = *impl_;
-    if (!isDirty() || !s.conn) {
+    if (!isDirty() || s.access == Access::ReadOnly) {
         return;
     }
+    if (!s.conn) {
+        const bool due = std::chrono::steady_clock::now() - s.lastAttempt >= s.retryInterval;
+        if (s.file.empty() || !due || !s.tryOpen(0)) {
+            return;
+        }
+    }
     if (auto failure = s.commitPending()) {
+        s.problem = failure->what;
         if (!s.saveFailing) {
             s.log.error("cannot save settings to " + s.file.string() + ": " + failure->what +
                         "; the changes are kept and retried");
@@ -582,6 +722,7 @@ void SettingsStore::save() {
         }
         return;
     }
+    s.problem.clear();
     if (s.saveFailing) {
         s.log.info("settings saved to " + s.file.string() + " again");
         s.saveFailing = false;

@@ -1,9 +1,11 @@
 #pragma once
 // Stored settings: typed values (int, float or text) under case-sensitive text keys.
 // Guarantees: reads never touch the disk; save() commits all pending changes in one
-// transaction or none of them (a failed commit keeps them pending); a file that cannot be
-// read is moved aside and replaced, never silently overwritten; nothing here throws.
+// transaction or none of them (a failed commit keeps them pending); only a file whose content
+// is bad (not a database, damaged, of another layout) is moved aside and replaced; any other
+// failure leaves the file alone and is retried; nothing here throws.
 // Algorithm: an in-memory map mirrors one SQLite table; a dirty-key set drives each save.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,17 @@ public:
         std::string value;  // decimal text; floats round-trip exactly
     };
 
+    enum class Access {
+        ReadWrite,
+        // Never creates, changes or moves anything; a missing file reads as empty.
+        ReadOnly,
+    };
+    // How long open() waits for another process (the tool, a second game) holding the file.
+    static constexpr std::chrono::milliseconds kDefaultLockWait{5000};
+    // A file that could not be opened is tried again at most this often, so a locked or
+    // failing disk does not stall every frame.
+    static constexpr std::chrono::milliseconds kDefaultRetryInterval{1000};
+
     explicit SettingsStore(Log& log);
     ~SettingsStore();  // saves pending changes
     SettingsStore(const SettingsStore&) = delete;
@@ -31,10 +44,15 @@ public:
 
     // Loads the file, creating it (and its folder) when missing. Changes made before
     // open() stay pending and are applied on top of what the file holds.
-    void open(const std::filesystem::path& file);
+    void open(const std::filesystem::path& file, Access access = Access::ReadWrite);
+    void setLockWait(std::chrono::milliseconds wait);  // for the next open()
+    void setRetryInterval(std::chrono::milliseconds interval);
     const std::filesystem::path& file() const;
-    // False when no file could be opened or created: the store then works in memory only.
+    // False when no file could be opened or created: the store then works in memory and
+    // save() tries the file again (at most once a second) until it can be used.
     bool isOpen() const;
+    // Why the file could not be opened or the last save failed; empty when all is well.
+    const std::string& problem() const;
 
     int getInt(std::string_view key, int defaultValue) const;
     float getFloat(std::string_view key, float defaultValue) const;

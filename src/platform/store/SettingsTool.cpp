@@ -8,6 +8,7 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 
@@ -23,7 +24,7 @@ constexpr std::string_view kUsage =
     "usage: checkpoint-rush settings [--data-dir DIR] COMMAND\n"
     "commands:\n"
     "  list                          print every key<TAB>type<TAB>value, sorted by key\n"
-    "  get KEY                       print type<TAB>value of KEY\n"
+    "  get KEY                       print the value of KEY alone\n"
     "  set KEY int|float|text VALUE  store VALUE under KEY as that type\n"
     "  delete KEY                    remove KEY\n"
     "  clear                         remove every key\n";
@@ -88,6 +89,9 @@ std::optional<std::string> parseCommand(const std::vector<std::string>& args, Co
     if (command.words.size() != wanted) {
         return "wrong number of arguments for " + verb;
     }
+    if (wanted >= 2 && command.words[1].empty()) {
+        return "a key cannot be empty";
+    }
     command.dataDir = dataDir ? *dataDir : defaultDataFolder();
     return std::nullopt;
 }
@@ -135,10 +139,15 @@ void store(SettingsStore& settings, const std::string& key, const Value& value) 
 int saved(SettingsStore& settings, std::ostream& err) {
     settings.save();
     if (settings.isDirty()) {
-        err << "settings: could not save " << settings.file().string() << '\n';
+        err << "settings: could not save " << settings.file().string() << ": " << settings.problem()
+            << '\n';
         return kFailed;
     }
     return kDone;
+}
+
+bool isReadOnly(const std::string& verb) {
+    return verb == "list" || verb == "get";
 }
 
 int noSuchKey(std::ostream& err, const std::string& key) {
@@ -148,13 +157,23 @@ int noSuchKey(std::ostream& err, const std::string& key) {
 
 int run(const Command& command, const std::optional<Value>& value, std::ostream& out,
         std::ostream& err, Log& log) {
-    SettingsStore settings(log);
-    settings.open(settingsFileIn(command.dataDir));
+    const std::string& verb = command.words[0];
+    // The store's own lines speak of a game that keeps going; the tool says its outcome once.
+    Log storeLog(false);
+    SettingsStore settings(storeLog);
+    settings.open(settingsFileIn(command.dataDir), isReadOnly(verb)
+                                                       ? SettingsStore::Access::ReadOnly
+                                                       : SettingsStore::Access::ReadWrite);
+    for (const std::string& line : storeLog.recent()) {
+        if (line.starts_with("warning: ")) {
+            log.warning(std::string_view(line).substr(9));
+        }
+    }
     if (!settings.isOpen()) {
-        err << "settings: cannot open " << settings.file().string() << '\n';
+        err << "settings: cannot open " << settings.file().string() << ": " << settings.problem()
+            << '\n';
         return kFailed;
     }
-    const std::string& verb = command.words[0];
     if (verb == "list") {
         for (const auto& entry : settings.entries()) {
             out << entry.key << '\t' << typeName(entry.type) << '\t' << entry.value << '\n';
@@ -175,7 +194,7 @@ int run(const Command& command, const std::optional<Value>& value, std::ostream&
         return noSuchKey(err, key);
     }
     if (verb == "get") {
-        out << typeName(entry->type) << '\t' << entry->value << '\n';
+        out << entry->value << '\n';
         return kDone;
     }
     settings.deleteKey(key);

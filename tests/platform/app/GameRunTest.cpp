@@ -95,8 +95,9 @@ TEST_F(AppRunTest, SettingsRoundTripThroughTheStoreAGameRunUses) {
     Outcome set = settings({"set", "note", "text", awkward});
     ASSERT_EQ(set.code, 0) << set.err;
 
-    EXPECT_EQ(settings({"get", "speed"}).out, "float\t1.5\n");
-    EXPECT_EQ(settings({"get", "note"}).out, "text\t" + awkward + "\n");
+    // The value alone, as a script would want it.
+    EXPECT_EQ(settings({"get", "speed"}).out, "1.5\n");
+    EXPECT_EQ(settings({"get", "note"}).out, awkward + "\n");
     Outcome missing = settings({"get", "fuel"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("fuel"), std::string::npos) << missing.err;

@@ -55,6 +55,7 @@ TEST_F(InputRecorderTest, savedRecordingLoadsBackAsTheSameEvents) {
         PointerEvent{PointerAction::Up, PointerButton::Middle, {0.3f, 0.7f}},
         AxisEvent{"Horizontal", -0.123f},
         AxisEvent{"Steer \"left\" \u00e9", 1.0f},
+        ScrollEvent{-0.375f},
     };
     recorder.record(0, frame0);
     recorder.record(1, {});
@@ -83,7 +84,8 @@ TEST_F(InputRecorderTest, recordingAlwaysSavesALoadableTimeline) {
     const std::vector<InputEvent> early = {KeyEvent{Key::A, true}};
     const std::vector<InputEvent> axes = {
         AxisEvent{"Steer", 1.5f}, AxisEvent{"Throttle", -7.0f},
-        AxisEvent{"Brake", std::numeric_limits<float>::quiet_NaN()}};
+        AxisEvent{"Brake", std::numeric_limits<float>::quiet_NaN()},
+        ScrollEvent{std::numeric_limits<float>::infinity()}};
     recorder.record(5, late);
     recorder.record(2, early);  // filed before frame 5
     recorder.record(5, axes);
@@ -96,7 +98,7 @@ TEST_F(InputRecorderTest, recordingAlwaysSavesALoadableTimeline) {
     const Timeline expected = {
         {2, KeyEvent{Key::A, true}},   {5, KeyEvent{Key::B, true}},
         {5, AxisEvent{"Steer", 1.0f}}, {5, AxisEvent{"Throttle", -1.0f}},
-        {5, AxisEvent{"Brake", 0.0f}},
+        {5, AxisEvent{"Brake", 0.0f}}, {5, ScrollEvent{0.0f}},
     };
     EXPECT_EQ(loaded.timeline, expected);
 }

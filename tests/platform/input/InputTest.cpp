@@ -347,6 +347,18 @@ TEST(InputAxes, pointerMovementDrivesMouseAxesForOneFrame) {
     EXPECT_FLOAT_EQ(input.getAxis("Mouse Y"), 2.0f);
 }
 
+TEST(InputAxes, theScrollWheelAxisIsThisFramesTurn) {
+    Input input;
+    EXPECT_EQ(input.getAxis("Mouse ScrollWheel"), 0.0f);
+    step(input, {ScrollEvent{1}, ScrollEvent{2}});
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse ScrollWheel"), 0.3f);
+    EXPECT_FLOAT_EQ(input.getAxisRaw("Mouse ScrollWheel"), 0.3f);
+    step(input, {ScrollEvent{-0.5f}, ScrollEvent{std::numeric_limits<float>::quiet_NaN()}});
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse ScrollWheel"), -0.05f) << "a NaN turn is ignored";
+    step(input);
+    EXPECT_EQ(input.getAxis("Mouse ScrollWheel"), 0.0f) << "no turn this frame";
+}
+
 TEST(InputAxes, virtualValueOverridesKeysWhileNonzero) {
     Input input;
     step(input, {keyDown(Key::Left), axis("Horizontal", 0.5f)});

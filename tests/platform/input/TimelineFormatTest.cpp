@@ -21,7 +21,8 @@ TEST(InputTimeline, readsEveryKindOfEvent) {
       { "frame": 6, "pointer": "move", "x": 10, "y": 20 },
       { "frame": 6, "pointer": "down", "button": 0, "x": 10, "y": 20 },
       { "frame": 7, "pointer": "up", "button": 2, "x": 11, "y": 20 },
-      { "frame": 9, "axis": "Horizontal", "value": 0.5 }
+      { "frame": 9, "axis": "Horizontal", "value": 0.5 },
+      { "frame": 9, "scroll": -1.5 }
     ] })";
     const TimelineResult result = parseTimeline(text, "run.json");
     ASSERT_TRUE(result.ok()) << result.error;
@@ -34,6 +35,7 @@ TEST(InputTimeline, readsEveryKindOfEvent) {
         {6, PointerEvent{PointerAction::Down, PointerButton::Left, {10, 20}}},
         {7, PointerEvent{PointerAction::Up, PointerButton::Middle, {11, 20}}},
         {9, AxisEvent{"Horizontal", 0.5f}},
+        {9, ScrollEvent{-1.5f}},
     };
     EXPECT_EQ(result.timeline, expected);
 }
@@ -178,13 +180,15 @@ TEST(InputTimeline, writesOneEventPerLineInFieldOrder) {
         {5, TouchEvent{1, TouchPhase::Moved, {100, 0.1f}}},
         {6, PointerEvent{PointerAction::Down, PointerButton::Right, {10, 20}}},
         {9, AxisEvent{"Horizontal", -0.5f}},
+        {9, ScrollEvent{2}},
     };
     EXPECT_EQ(formatTimeline(timeline),
               "{ \"version\": 1, \"events\": [\n"
               "  {\"frame\":0,\"key\":13,\"down\":true},\n"
               "  {\"frame\":5,\"touch\":1,\"phase\":\"moved\",\"x\":100,\"y\":0.1},\n"
               "  {\"frame\":6,\"pointer\":\"down\",\"button\":1,\"x\":10,\"y\":20},\n"
-              "  {\"frame\":9,\"axis\":\"Horizontal\",\"value\":-0.5}\n"
+              "  {\"frame\":9,\"axis\":\"Horizontal\",\"value\":-0.5},\n"
+              "  {\"frame\":9,\"scroll\":2}\n"
               "] }\n");
 }
 

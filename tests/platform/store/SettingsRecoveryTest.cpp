@@ -2,13 +2,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/FailingDisk.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -181,9 +184,15 @@ TEST_F(StoreUnreadableFileTest, AFileLockedByAnotherProcessIsLeftInPlace) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     SettingsStore blocked(log_);
+    blocked.setLockWait(std::chrono::milliseconds(100));
     blocked.open(file());
     EXPECT_FALSE(blocked.isOpen());
     EXPECT_TRUE(movedCopies().empty());
+    EXPECT_TRUE(log_.contains("holds it")) << log_.recent().back();
+    // What it started with are defaults, never written over the file.
+    blocked.setInt("coins", 3);
+    blocked.save();
+    EXPECT_TRUE(blocked.isDirty());
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -192,7 +201,29 @@ TEST_F(StoreUnreadableFileTest, AFileLockedByAnotherProcessIsLeftInPlace) {
     EXPECT_EQ(later.getInt("volume", 0), 7);
 }
 
-TEST_F(StoreUnreadableFileTest, AFileWithoutReadPermissionIsMovedAside) {
+TEST_F(StoreUnreadableFileTest, AStoreBusyAtStartIsWaitedForAFewSeconds) {
+    {
+        SettingsStore store(log_);
+        store.open(file());
+        store.setInt("volume", 7);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread releaser([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    SettingsStore store(log_);
+    store.open(file());
+    releaser.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_EQ(store.getInt("volume", 0), 7);
+    EXPECT_TRUE(log_.recent().empty());
+}
+
+TEST_F(StoreUnreadableFileTest, AFileWithoutReadPermissionIsLeftInPlace) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not apply to root";
     }
@@ -200,9 +231,141 @@ TEST_F(StoreUnreadableFileTest, AFileWithoutReadPermissionIsMovedAside) {
     fs::permissions(file(), fs::perms::none);
     SettingsStore store(log_);
     store.open(file());
-    EXPECT_TRUE(store.isOpen());
-    EXPECT_EQ(movedCopies().size(), 1u);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(movedCopies().empty());
 }
+
+TEST_F(StoreUnreadableFileTest, AReadOnlyOpenNeverMovesOrCreatesAnything) {
+    SettingsStore missing(log_);
+    missing.open(file(), SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(missing.isOpen());
+    EXPECT_TRUE(missing.entries().empty());
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+
+    test::writeBytes(file(), garbage(4096));
+    SettingsStore broken(log_);
+    broken.open(file(), SettingsStore::Access::ReadOnly);
+    EXPECT_FALSE(broken.isOpen());
+    EXPECT_EQ(broken.problem(), "file is not a database");
+    EXPECT_TRUE(movedCopies().empty());
+    EXPECT_TRUE(test::readBytes(file()) == garbage(4096));
+}
+
+// A healthy file on a disk that fails: at start-up, or while the game runs.
+struct DiskFault {
+    const char* name;
+    test::FailingDisk::Faults faults;
+};
+
+void PrintTo(const DiskFault& fault, std::ostream* os) {
+    *os << fault.name;
+}
+
+const DiskFault kDiskFaults[] = {
+    {"IoErrorOnRead", {.read = SQLITE_IOERR_READ}},
+    {"DiskFull", {.write = SQLITE_FULL}},
+    {"FailedSync", {.sync = SQLITE_IOERR_FSYNC}},
+    {"TooFewFileHandles", {.open = SQLITE_CANTOPEN}},
+    {"EverythingFails",
+     {.open = SQLITE_IOERR, .read = SQLITE_IOERR, .write = SQLITE_IOERR, .sync = SQLITE_IOERR}},
+};
+
+class StoreFailingDiskTest : public testing::TestWithParam<DiskFault> {
+protected:
+    fs::path file() const { return settingsFileIn(folder_.path()); }
+
+    void seed() {
+        SettingsStore store(log_);
+        store.open(file());
+        store.setInt("volume", 7);
+        store.setText("name", "Ana");
+        store.save();
+        ASSERT_FALSE(store.isDirty());
+    }
+
+    // The file is still the store's and holds every value ever committed, plus `coins`.
+    void expectKeptWithCoins() {
+        EXPECT_FALSE(fs::exists(file().string() + ".corrupt"));
+        for (const auto& item : fs::directory_iterator(folder_.path())) {
+            EXPECT_EQ(item.path().filename().string().find("corrupt"), std::string::npos)
+                << item.path();
+        }
+        Log quiet(false);
+        SettingsStore reopened(quiet);
+        reopened.open(file());
+        ASSERT_TRUE(reopened.isOpen());
+        EXPECT_EQ(reopened.getInt("volume", 0), 7);
+        EXPECT_EQ(reopened.getText("name", ""), "Ana");
+        EXPECT_EQ(reopened.getInt("coins", 0), 5);
+    }
+
+    int errorLines() const {
+        int count = 0;
+        for (const auto& line : log_.recent()) {
+            count += line.starts_with("error:") ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Outlives every store of the test: open files keep using it.
+    test::FailingDisk disk_;
+    test::TempFolder folder_;
+    Log log_{false};
+};
+
+TEST_P(StoreFailingDiskTest, AtStartUpTheFileIsKeptAndChangesAreRetriedUntilTheyLand) {
+    seed();
+    SettingsStore store(log_);
+    store.setRetryInterval(std::chrono::milliseconds(0));
+    {
+        disk_.faults = GetParam().faults;
+        store.open(file());
+        if (store.isOpen()) {
+            // Opened on a failing disk: what it read must be the file's values.
+            EXPECT_EQ(store.getInt("volume", 0), 7);
+        }
+        store.setInt("coins", 5);
+        for (int frame = 0; frame < 3; ++frame) {
+            store.save();
+        }
+        EXPECT_TRUE(store.isDirty());
+        EXPECT_FALSE(store.problem().empty());
+        EXPECT_EQ(errorLines(), 1);
+        disk_.faults = {};
+    }
+    store.save();
+    EXPECT_FALSE(store.isDirty());
+    EXPECT_TRUE(store.problem().empty());
+    EXPECT_EQ(store.getInt("volume", 0), 7);
+    expectKeptWithCoins();
+}
+
+TEST_P(StoreFailingDiskTest, WhilePlayingAFailedSaveKeepsItsChangesAndIsRetried) {
+    seed();
+    SettingsStore store(log_);
+    store.open(file());
+    ASSERT_TRUE(store.isOpen());
+    {
+        disk_.faults = GetParam().faults;
+        store.setInt("coins", 5);
+        for (int frame = 0; frame < 3; ++frame) {
+            store.save();
+        }
+        // Some faults (a failing open, a failing read) need not touch an open connection.
+        if (store.isDirty()) {
+            EXPECT_EQ(errorLines(), 1);
+        }
+        disk_.faults = {};
+    }
+    store.save();
+    EXPECT_FALSE(store.isDirty());
+    expectKeptWithCoins();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreFailingDiskTest, testing::ValuesIn(kDiskFaults),
+                         [](const testing::TestParamInfo<DiskFault>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace cr

@@ -362,7 +362,7 @@ TEST_F(StoreSettingsTest, WithoutAUsableFolderItWorksInMemoryAndNeverClaimsToHav
     SettingsStore store(log_);
     store.open(settingsFileIn(blocker / "data"));
     EXPECT_FALSE(store.isOpen());
-    EXPECT_TRUE(log_.contains("memory only"));
+    EXPECT_TRUE(log_.contains("kept in memory"));
 
     store.setInt("a", 1);
     EXPECT_EQ(store.getInt("a", 0), 1);

@@ -92,9 +92,13 @@ const std::string kNotFloat = "is not a finite decimal number";
 const ToolCase kCases[] = {
     {"ListIsSortedByKey", {"--data-dir", kDir, "list"}, 0, kSeedList, "", kSeedList},
     {"OptionMayFollowTheVerb", {"list", "--data-dir", kDir}, 0, kSeedList, "", kSeedList},
-    {"GetInt", {"--data-dir", kDir, "get", "volume"}, 0, "int\t7\n", "", kSeedList},
-    {"GetIsCaseSensitive", {"--data-dir", kDir, "get", "Volume"}, 0, "text\tloud\n", "", kSeedList},
-    {"GetFloat", {"get", "gamma", "--data-dir", kDir}, 0, "float\t1.5\n", "", kSeedList},
+    {"GetInt", {"--data-dir", kDir, "get", "volume"}, 0, "7\n", "", kSeedList},
+    {"GetIsCaseSensitive", {"--data-dir", kDir, "get", "Volume"}, 0, "loud\n", "", kSeedList},
+    {"GetFloat", {"get", "gamma", "--data-dir", kDir}, 0, "1.5\n", "", kSeedList},
+    {"GetTextWithSpaces", {"--data-dir", kDir, "get", "name"}, 0, "Ana Lee\n", "", kSeedList},
+    {"GetEmptyKey", {"--data-dir", kDir, "get", ""}, 2, "", "a key cannot be empty", kSeedList},
+    {"SetEmptyKey", {"--data-dir", kDir, "set", "", "int", "1"}, 2, "", "a key cannot be empty", kSeedList},
+    {"DeleteEmptyKey", {"--data-dir", kDir, "delete", ""}, 2, "", "a key cannot be empty", kSeedList},
     {"GetAbsentKey", {"--data-dir", kDir, "get", "missing"}, 1, "", "no key 'missing'", kSeedList},
     {"SetLowestInt", {"--data-dir", kDir, "set", "low", "int", "-2147483648"}, 0, "", "",
      "Volume\ttext\tloud\ngamma\tfloat\t1.5\nlow\tint\t-2147483648\nname\ttext\tAna Lee\n"
@@ -151,7 +155,41 @@ TEST(StoreToolFailureTest, AnUnusableDataFolderIsReportedForEveryVerb) {
         Result result = runTool(args, folder.path(), log);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find("cannot open"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("in memory"), std::string::npos) << result.err;
     }
+    EXPECT_TRUE(log.recent().empty());
+}
+
+TEST(StoreToolFailureTest, ReadingCommandsNeverCreateMoveOrChangeTheFile) {
+    test::TempFolder folder;
+    Log log(false);
+    const auto data = folder.path() / "data";
+    for (const char* verb : {"list", "get"}) {
+        std::vector<std::string> args = {"--data-dir", data.string(), verb};
+        if (std::string(verb) == "get") {
+            args.push_back("volume");
+        }
+        Result result = runTool(args, folder.path(), log);
+        EXPECT_EQ(result.exitCode, std::string(verb) == "list" ? 0 : 1) << verb;
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(data)) << verb << " created the data folder";
+    }
+    std::filesystem::create_directories(data);
+    const std::string broken = "not a settings file, but someone's";
+    test::writeBytes(settingsFileIn(data), broken);
+    for (const char* verb : {"list", "get"}) {
+        std::vector<std::string> args = {"--data-dir", data.string(), verb};
+        if (std::string(verb) == "get") {
+            args.push_back("volume");
+        }
+        Result result = runTool(args, folder.path(), log);
+        EXPECT_EQ(result.exitCode, 1) << verb;
+        EXPECT_NE(result.err.find("not a database"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(test::readBytes(settingsFileIn(data)) == broken);
 }
 
 }  // namespace

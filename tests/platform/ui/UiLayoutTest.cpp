@@ -81,5 +81,47 @@ TEST(UiLayout, TheCanvasScaleBlendsWidthAndHeight) {
     }
 }
 
+// A rect stretched between anchors used to add the pinned default size on top of its span,
+// so a label across the screen started left of it and lost its first letters.
+TEST(UiLayout, ALeftOutSizeStretchesExactlyBetweenDifferentAnchors) {
+    constexpr const char* kStretched = R"({"objects": [
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Title", "components": [
+          {"type": "UiRect", "anchorMin": [0, 0.4], "anchorMax": [1, 0.6]}]},
+        {"name": "Column", "components": [
+          {"type": "UiRect", "anchorMin": [0.25, 0.5], "anchorMax": [0.25, 1], "pivot": [0, 1]}]},
+        {"name": "Pinned", "components": [{"type": "UiRect", "offset": [10, 0]}]},
+        {"name": "Given", "components": [
+          {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0, 0],
+           "size": [-40, 30]}]},
+        {"name": "Unset", "components": [
+          {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": null}]}
+      ]}]})";
+    struct Case {
+        const char* path;
+        ScreenRect expected;
+    };
+    for (const Case& c : {
+             Case{"UI/Title", {0, 288, 1280, 144}},    // both axes stretched: no extra
+             Case{"UI/Column", {320, 360, 100, 360}},  // x pinned (100), y stretched (0)
+             Case{"UI/Pinned", {600, 310, 100, 100}},  // both pinned: the default size
+             Case{"UI/Given", {0, 0, 1240, 30}},       // a given size is kept on either axis
+             Case{"UI/Unset", {0, 0, 1280, 720}},      // null reads as left out
+         }) {
+        UiFixture game;
+        ASSERT_EQ(game.load(kStretched), "");
+        const ScreenRect r = game.ui().rectOf(game.object(c.path));
+        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.path;
+        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.path;
+        EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.path;
+        EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.path;
+    }
+    UiFixture game;
+    EXPECT_NE(game.load(R"({"objects": [{"name": "Bad", "components": [
+        {"type": "UiRect", "size": [1]}]}]})"),
+              "")
+        << "a size that is neither [x, y] nor null is a scene error";
+}
+
 }  // namespace
 }  // namespace cr

@@ -1,0 +1,36 @@
+#include "cameras/CameraFollow.h"
+
+#include "cameras/CameraMath.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+
+namespace cr {
+
+void CameraFollow::start() {
+    if (GameObject* t = targetTrans.get()) {
+        offset = t->transform().position() - transform().position();
+    }
+}
+
+void CameraFollow::lateUpdate() {
+    targetTrans = scene().findWithTag("Player");
+    GameObject* t = targetTrans.get();
+    if (t == nullptr) {
+        return;
+    }
+    const Input* input = engine().find<Input>();
+    const float dt = time().frameSeconds();
+    const float h = input != nullptr ? input->getAxis("Mouse X") * rotateSpeed * dt : 0.0f;
+    const float v = input != nullptr ? input->getAxis("Mouse Y") * rotateSpeed * dt : 0.0f;
+
+    Transform& aim = t->transform();
+    aim.rotate({0, h, 0});
+    const Quat r = Quat::euler(0, yawOf(aim.rotation()), v);
+    const Vec3 aimPosition = aim.position();
+    transform().setPosition(aimPosition - r * offset);
+    transform().lookAt(aimPosition);
+}
+
+}  // namespace cr

@@ -1,0 +1,76 @@
+#include "platform/render/ContentFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace cr {
+
+std::string contentNameProblem(std::string_view name) {
+    if (name.empty()) {
+        return "empty path";
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        return "NUL in path";
+    }
+    std::filesystem::path path{std::string(name)};
+    if (path.is_absolute() || path.has_root_path() || name.front() == '/' || name.front() == '\\') {
+        return "absolute path";
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return "\"..\" in path";
+        }
+    }
+    return {};
+}
+
+ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                            std::uintmax_t limit) {
+    namespace fs = std::filesystem;
+    ContentFile file;
+    if (file.error = contentNameProblem(name); !file.error.empty()) {
+        return file;
+    }
+    std::error_code ec;
+    fs::path root = fs::canonical(contentRoot, ec);
+    if (ec) {
+        file.error = "content folder not found";
+        return file;
+    }
+    file.path = fs::canonical(root / fs::path(std::string(name)), ec);
+    if (ec) {
+        file.error = "not found";
+        return file;
+    }
+    // A link may still lead out of the folder.
+    auto [rootEnd, pathAt] =
+        std::mismatch(root.begin(), root.end(), file.path.begin(), file.path.end());
+    if (rootEnd != root.end()) {
+        file.error = "outside the content folder";
+        return file;
+    }
+    if (!fs::is_regular_file(file.path, ec)) {
+        file.error = "not a regular file";
+        return file;
+    }
+    std::uintmax_t size = fs::file_size(file.path, ec);
+    if (ec) {
+        file.error = "size unknown";
+        return file;
+    }
+    if (size > limit) {
+        file.error = "larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+        return file;
+    }
+    std::ifstream in(file.path, std::ios::binary);
+    file.bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(file.bytes.data()),
+                 static_cast<std::streamsize>(file.bytes.size()))) {
+        file.bytes.clear();
+        file.error = "read failed";
+    }
+    return file;
+}
+
+}  // namespace cr

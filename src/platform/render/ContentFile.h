@@ -1,0 +1,29 @@
+#pragma once
+// Reading a file that content names (a mesh, a texture, a glTF buffer) from the content
+// folder. The name is untrusted: it must be relative, free of "..", and once links are
+// followed it must still lie inside the folder and be a regular file under the size limit.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cr {
+
+constexpr std::uintmax_t kContentFileLimit = 32u * 1024u * 1024u;
+
+struct ContentFile {
+    std::filesystem::path path;  // resolved, inside the content folder
+    std::vector<unsigned char> bytes;
+    std::string error;  // why it could not be read; empty when read
+    bool ok() const { return error.empty(); }
+};
+
+// Why `name` may not name a content file ("absolute path", "\"..\" in path"); empty when it
+// may. Says nothing about whether the file exists.
+std::string contentNameProblem(std::string_view name);
+
+ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                            std::uintmax_t limit = kContentFileLimit);
+
+}  // namespace cr

@@ -1,0 +1,280 @@
+// Meshes and textures from content files: a valid model bakes its hierarchy and colours, and
+// every hostile or broken file reads as none with one log line naming the file and the reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/store/TempFolder.h"
+
+namespace cr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(CR_TEST_DIR) / "content";
+
+std::string fixtureText(const std::string& name) {
+    return test::readBytes(kFixtures / name);
+}
+
+void appendU32(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<char>(value >> (8 * i)));
+    }
+}
+
+// The square fixture as one binary file: the same JSON with the buffer in its BIN chunk.
+std::string squareGlb() {
+    std::string json = fixtureText("meshes/square.gltf");
+    std::string uri = "\"uri\": \"square.bin\", ";
+    json.erase(json.find(uri), uri.size());
+    while (json.size() % 4 != 0) {
+        json.push_back(' ');
+    }
+    std::string bin = fixtureText("meshes/square.bin");
+    std::string out = "glTF";
+    appendU32(out, 2);
+    appendU32(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    appendU32(out, static_cast<std::uint32_t>(json.size()));
+    out += "JSON" + json;
+    appendU32(out, static_cast<std::uint32_t>(bin.size()));
+    out += std::string("BIN\0", 4) + bin;
+    return out;
+}
+
+// The BIN chunk claims more bytes than the file holds.
+std::string binChunkPastEnd(std::string glb) {
+    auto jsonLength = static_cast<unsigned char>(glb[12]) | static_cast<unsigned char>(glb[13])
+                                                                << 8;
+    glb[20 + static_cast<std::size_t>(jsonLength) + 1] = '\x10';
+    return glb;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::size_t linesNaming(const Log& log, const std::string& fragment) {
+    return static_cast<std::size_t>(std::count_if(
+        log.recent().begin(), log.recent().end(),
+        [&](const std::string& line) { return line.find(fragment) != std::string::npos; }));
+}
+
+// The hand-written model: one square mesh on three nodes, a parent moved 10 m along x with
+// a child scaled twice and moved 5 m along z (by matrix) and a child turned 90° about y.
+void expectSquareModel(const MeshRef& mesh) {
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices.size(), 12u);
+    EXPECT_EQ(mesh->indices.size(), 18u);
+    EXPECT_NEAR(mesh->bounds.min.x, 10, 1e-5);
+    EXPECT_NEAR(mesh->bounds.min.y, 0, 1e-5);
+    EXPECT_NEAR(mesh->bounds.min.z, -1, 1e-5);
+    EXPECT_NEAR(mesh->bounds.max.x, 12, 1e-5);
+    EXPECT_NEAR(mesh->bounds.max.y, 2, 1e-5);
+    EXPECT_NEAR(mesh->bounds.max.z, 5, 1e-5);
+    for (const MeshVertex& v : mesh->vertices) {
+        EXPECT_EQ(v.color, (Color{1, 0, 0, 1}));  // the material's base colour
+    }
+    // The parent's own square, then the scaled child's, then the turned child's.
+    EXPECT_NEAR(mesh->vertices[2].position.x, 11, 1e-5);
+    EXPECT_NEAR(mesh->vertices[6].position.x, 12, 1e-5);
+    EXPECT_NEAR(mesh->vertices[6].position.y, 2, 1e-5);
+    EXPECT_NEAR(mesh->vertices[6].position.z, 5, 1e-5);
+    EXPECT_NEAR(mesh->vertices[9].position.z, -1, 1e-5);
+    EXPECT_NEAR(mesh->vertices[9].normal.x, 1, 1e-5);
+    EXPECT_NEAR(mesh->vertices[9].normal.z, 0, 1e-5);
+    for (std::uint32_t index : mesh->indices) {
+        EXPECT_LT(index, mesh->vertices.size());
+    }
+}
+
+TEST(MeshLibrary, BakesNodesTransformsAndColoursOfATextModel) {
+    Log log(false);
+    MeshLibrary library(kFixtures, log);
+    MeshRef mesh = library.get("meshes/square.gltf");
+    expectSquareModel(mesh);
+    EXPECT_EQ(mesh->name, "meshes/square.gltf");
+    EXPECT_TRUE(log.recent().empty());
+}
+
+TEST(MeshLibrary, ChoosesTheLoaderByTheFirstBytesNotTheName) {
+    test::TempFolder content;
+    fs::create_directories(content.path() / "meshes");
+    fs::copy_file(kFixtures / "meshes/square.bin", content.path() / "meshes/square.bin");
+    test::writeBytes(content.path() / "meshes/binary.gltf", squareGlb());
+    test::writeBytes(content.path() / "meshes/text.glb", fixtureText("meshes/square.gltf"));
+    Log log(false);
+    MeshLibrary library(content.path(), log);
+    expectSquareModel(library.get("meshes/binary.gltf"));
+    expectSquareModel(library.get("meshes/text.glb"));
+    EXPECT_TRUE(log.recent().empty());
+}
+
+TEST(MeshLibrary, LoadsEachFileOnceAndBuiltinNamesFirst) {
+    test::TempFolder content;
+    fs::copy_file(kFixtures / "meshes/square.gltf", content.path() / "square.gltf");
+    fs::copy_file(kFixtures / "meshes/square.bin", content.path() / "square.bin");
+    test::writeBytes(content.path() / "cube", "not a model");
+    Log log(false);
+    MeshLibrary library(content.path(), log);
+    MeshRef first = library.get("square.gltf");
+    ASSERT_NE(first, nullptr);
+    // Gone from disk, still served: the library does not read it again.
+    fs::remove(content.path() / "square.gltf");
+    EXPECT_EQ(library.get("square.gltf"), first);
+    EXPECT_EQ(library.get("cube"), builtinMesh("cube"));
+
+    EXPECT_EQ(library.get("broken.gltf"), nullptr);
+    test::writeBytes(content.path() / "broken.gltf", fixtureText("meshes/square.gltf"));
+    EXPECT_EQ(library.get("broken.gltf"), nullptr);  // the failure is kept too
+    EXPECT_EQ(linesNaming(log, "broken.gltf"), 1u);
+}
+
+struct Hostile {
+    std::string label;
+    std::string file;      // written into meshes/ of a fresh content folder, when not empty
+    std::string contents;  //
+    std::string name;      // what is asked for
+    std::string reason;    // expected in the log line
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.label;
+}
+
+class HostileModelTest : public testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileModelTest, ReadsAsNoneWithTheReasonLogged) {
+    const Hostile& h = GetParam();
+    test::TempFolder outside;
+    fs::path content = outside.path() / "content";
+    fs::create_directories(content / "meshes");
+    fs::copy_file(kFixtures / "meshes/square.bin", content / "meshes/square.bin");
+    fs::copy_file(kFixtures / "meshes/square.gltf", outside.path() / "outside.gltf");
+    fs::copy_file(kFixtures / "meshes/square.bin", outside.path() / "square.bin");
+    fs::create_symlink(outside.path() / "outside.gltf", content / "meshes/link.gltf");
+    if (!h.file.empty()) {
+        test::writeBytes(content / "meshes" / h.file, h.contents);
+    }
+    std::string name = h.name == "<absolute>" ? (content / "meshes/square.bin").string() : h.name;
+
+    Log log(false);
+    MeshLibrary library(content, log);
+    EXPECT_EQ(library.get(name), nullptr);
+    ASSERT_EQ(log.recent().size(), 1u);
+    const std::string& line = log.recent().front();
+    EXPECT_NE(line.find("mesh \"" + name + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(h.reason), std::string::npos) << line;
+}
+
+std::vector<Hostile> hostileModels() {
+    std::string square = fixtureText("meshes/square.gltf");
+    std::string glb = squareGlb();
+    auto variant = [&](std::string label, const std::string& from, const std::string& to,
+                       std::string reason) {
+        return Hostile{label, label + ".gltf", replaced(square, from, to),
+                       "meshes/" + label + ".gltf", std::move(reason)};
+    };
+    return {
+        variant("AccessorPastItsView", "\"byteOffset\": 48, \"componentType\": 5126, \"count\": 4",
+                "\"byteOffset\": 48, \"componentType\": 5126, \"count\": 5",
+                "NORMAL accessor 1 reads past the end of its buffer"),
+        variant("AccessorOffsetHuge", "\"byteOffset\": 48,",
+                "\"byteOffset\": 18446744073709551000,",
+                "NORMAL accessor 1 reads past the end of its buffer"),
+        variant("ViewPastItsBuffer", "\"byteOffset\": 96, \"byteLength\": 12",
+                "\"byteOffset\": 96, \"byteLength\": 40",
+                "index accessor 2: its buffer view lies past the end of its buffer"),
+        variant("UriUpwards", "\"square.bin\"", "\"../square.bin\"", "\"..\" in path"),
+        variant("UriUpwardsEncoded", "\"square.bin\"", "\"%2e%2e/square.bin\"", "\"..\" in path"),
+        variant("UriAbsolute", "\"square.bin\"", "\"/etc/hostname\"", "absolute path"),
+        variant("UriMissing", "\"square.bin\"", "\"missing.bin\"", "not found"),
+        variant("NotTriangles", "\"material\": 0", "\"material\": 0, \"mode\": 1",
+                "not a triangle list"),
+        variant("NodeCycle", "\"name\": \"turned\",", "\"name\": \"turned\", \"children\": [0],",
+                "appears twice in the hierarchy"),
+        variant("MissingMaterial", "\"material\": 0", "\"material\": 3",
+                "material 3 does not exist"),
+        Hostile{"NotAGltf", "plain.gltf", "hello, world", "meshes/plain.gltf", "not a glTF file"},
+        Hostile{"MalformedJson", "broken.gltf", "{ \"asset\": ", "meshes/broken.gltf",
+                "malformed JSON"},
+        Hostile{"TruncatedGlb", "cut.glb", glb.substr(0, glb.size() / 2), "meshes/cut.glb",
+                "truncated binary glTF"},
+        Hostile{"GlbLengthPastEnd", "long.glb",
+                glb.substr(0, 8) + std::string("\xff\xff\x00\x00", 4) + glb.substr(12),
+                "meshes/long.glb", "truncated binary glTF: header says 65535 bytes"},
+        Hostile{"GlbBinChunkPastEnd", "bin.glb", binChunkPastEnd(glb), "meshes/bin.glb",
+                "truncated binary glTF BIN chunk"},
+        Hostile{"Directory", "", "", "meshes", "not a regular file"},
+        Hostile{"AbsolutePath", "", "", "<absolute>", "absolute path"},
+        Hostile{"PathUpwards", "", "", "meshes/../../outside.gltf", "\"..\" in path"},
+        Hostile{"LinkOutOfTheFolder", "", "", "meshes/link.gltf", "outside the content folder"},
+        Hostile{"MissingFile", "", "", "meshes/none.gltf", "not found"},
+        Hostile{"EmptyName", "", "", "", "empty path"},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileModelTest, testing::ValuesIn(hostileModels()),
+                         [](const testing::TestParamInfo<Hostile>& info) {
+                             return info.param.label;
+                         });
+
+TEST(MeshLibrary, IndexPastTheVerticesIsRefused) {
+    // Positions and normals cut to two vertices; the indices still name 2 and 3.
+    test::TempFolder content;
+    fs::copy_file(kFixtures / "meshes/square.bin", content.path() / "square.bin");
+    std::string square = fixtureText("meshes/square.gltf");
+    square = replaced(square, "\"count\": 4, \"type\": \"VEC3\",\n     \"min\"",
+                      "\"count\": 2, \"type\": \"VEC3\",\n     \"min\"");
+    square = replaced(square, "\"byteOffset\": 48, \"componentType\": 5126, \"count\": 4",
+                      "\"byteOffset\": 48, \"componentType\": 5126, \"count\": 2");
+    test::writeBytes(content.path() / "few.gltf", square);
+    Log log(false);
+    MeshLibrary library(content.path(), log);
+    EXPECT_EQ(library.get("few.gltf"), nullptr);
+    EXPECT_TRUE(
+        log.contains("mesh \"few.gltf\": node 0: mesh 0 primitive 0: index 2 is past the "
+                     "2 vertices"));
+}
+
+TEST(TextureLibrary, ReadsPngAsRgbaRowsFromTheTopOnce) {
+    Log log(false);
+    TextureLibrary textures(kFixtures, log);
+    ImageRef image = textures.get("textures/corners.png");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->name, "textures/corners.png");
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(image->height, 2);
+    std::vector<std::uint8_t> expected{255, 0, 0,   255, 0,   255, 0,   255,
+                                       0,   0, 255, 255, 255, 255, 255, 128};
+    EXPECT_EQ(image->rgba, expected);
+    EXPECT_EQ(textures.get("textures/corners.png"), image);
+    EXPECT_TRUE(log.recent().empty());
+}
+
+TEST(TextureLibrary, RefusesWhatIsNotAPngInsideTheFolderAndSaysSoOnce) {
+    Log log(false);
+    TextureLibrary textures(kFixtures, log);
+    for (const char* name : {"meshes/square.gltf", "../render/content/textures/corners.png",
+                             "/etc/hostname", "textures", "textures/none.png"}) {
+        EXPECT_EQ(textures.get(name), nullptr) << name;
+        EXPECT_EQ(textures.get(name), nullptr) << name;
+        EXPECT_EQ(linesNaming(log, std::string("texture \"") + name + "\""), 1u) << name;
+    }
+    EXPECT_TRUE(log.contains("texture \"meshes/square.gltf\": not a PNG file"));
+    EXPECT_TRUE(log.contains("texture \"../render/content/textures/corners.png\": \"..\" in path"));
+    EXPECT_TRUE(log.contains("texture \"/etc/hostname\": absolute path"));
+    EXPECT_TRUE(log.contains("texture \"textures\": not a regular file"));
+}
+
+}  // namespace
+}  // namespace cr

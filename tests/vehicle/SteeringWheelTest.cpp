@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "state/GlobalVariable.h"
+#include "state/Settings.h"
+#include "state/SettingsKeys.h"
+#include "support/ComponentKit.h"
+#include "vehicle/SteeringControllerScript.h"
+
+namespace cr::testing {
+namespace {
+
+using Wheel = SteeringControllerScript;
+
+// A 1000×500 screen: the wheel is 300 px wide at (10, 200) from the top left, 279 px high,
+// so its centre is (160, 160.5) in touch space.
+class WheelRig : public ComponentKit {
+public:
+    WheelRig() {
+        frameSeconds = 1.0f / 64;  // 200 degrees per second = 3.125 a frame
+        app.setScreenSize({1000, 500});
+        Wheel::steeringWheelsteerAngle = 50;  // left over from another level
+    }
+
+    // A point `radius` px from the centre, `clockwise` degrees round from straight up.
+    static Vec2 around(float clockwise, float radius = 100) {
+        return {160 + radius * std::sin(clockwise * kDegToRad),
+                160.5f + radius * std::cos(clockwise * kDegToRad)};
+    }
+    static InputEvent finger(int id, TouchPhase phase, Vec2 at) {
+        return TouchEvent{id, phase, at};
+    }
+    void grab(Vec2 at, int id = 0) { frame({finger(id, TouchPhase::Began, at)}); }
+    void move(Vec2 at, int id = 0) { frame({finger(id, TouchPhase::Moved, at)}); }
+    void release(Vec2 at, int id = 0) { frame({finger(id, TouchPhase::Ended, at)}); }
+    float angle() const { return Wheel::steeringWheelsteerAngle; }
+
+    Wheel& wheel = make("Wheel").addComponent<Wheel>();
+};
+
+class SteeringWheelTest : public ::testing::Test, public WheelRig {};
+
+TEST_F(SteeringWheelTest, TheGeometryFollowsTheScreenAtStartAndTheAngleStartsStraight) {
+    frame();
+    EXPECT_EQ(wheel._steeringWheelGuiScale, 300);
+    EXPECT_EQ(wheel.steeringWheelTextureRect, (ScreenRect{10, 200, 300, 279}));
+    EXPECT_EQ(wheel.steeringWheelWheelCenter, (Vec2{160, 160.5f}));
+    EXPECT_EQ(angle(), 0);
+    EXPECT_TRUE(wheel.isTranparent);
+    app.setScreenSize({2000, 1000});
+    frame();
+    EXPECT_EQ(wheel.steeringWheelTextureRect, (ScreenRect{10, 200, 300, 279})) << "taken once";
+}
+
+TEST_F(SteeringWheelTest, CirclingClockwiseLowersTheAngleAndAnticlockwiseRaisesIt) {
+    struct Case {
+        const char* name;
+        std::vector<float> path;  // clockwise degrees from up; the first grabs
+        float expected;
+    };
+    const Case cases[] = {
+        {"a quarter clockwise on the right", {0.5f, 90}, -89.5f},
+        {"a quarter anticlockwise on the left", {-0.5f, -90}, 89.5f},
+        {"right, then back", {10, 100, 40}, -30},
+        {"left, then back", {-10, -100, -40}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WheelRig t;
+        t.frame();
+        t.grab(around(c.path[0]));
+        ASSERT_TRUE(t.wheel.steeringWheelIsTouching);
+        EXPECT_TRUE(t.wheel.isTranparent) << "faint until the first frame it is held";
+        for (std::size_t i = 1; i < c.path.size(); ++i) {
+            t.move(around(c.path[i]));
+            EXPECT_FALSE(t.wheel.isTranparent);
+        }
+        EXPECT_NEAR(t.angle(), c.expected, 1e-3f);
+    }
+}
+
+TEST_F(SteeringWheelTest, TheAngleNeverPassesHalfATurnHoweverManyTurnsTheFingerMakes) {
+    for (float direction : {1.0f, -1.0f}) {
+        WheelRig t;
+        t.frame();
+        t.grab(around(direction * 15));
+        float lowest = 0, highest = 0;
+        for (int step = 1; step <= 36; ++step) {  // three turns in 30-degree steps
+            t.move(around(direction * (15 + 30.0f * step)));
+            lowest = std::min(lowest, t.angle());
+            highest = std::max(highest, t.angle());
+        }
+        EXPECT_GE(lowest, -180);
+        EXPECT_LE(highest, 180);
+        EXPECT_EQ(t.angle(), direction > 0 ? -180.0f : 180.0f) << direction;
+    }
+}
+
+TEST_F(SteeringWheelTest, AFingerNearTheCentreLeavesTheAngleButNotTheReferenceAngle) {
+    frame();
+    grab(around(0.5f));
+    move(around(90));
+    ASSERT_NEAR(angle(), -89.5f, 1e-3f);
+    move(around(45, 19));  // within 20 px
+    EXPECT_NEAR(angle(), -89.5f, 1e-3f);
+    move(around(160, 10));
+    EXPECT_NEAR(angle(), -89.5f, 1e-3f);
+    // The reference followed the finger in there: only 160 → 170 counts now.
+    move(around(170));
+    EXPECT_NEAR(angle(), -99.5f, 1e-3f);
+}
+
+TEST_F(SteeringWheelTest, OnlyATouchThatBeginsOnTheWheelGrabsIt) {
+    frame();
+    grab({600, 300}, 3);  // on the right of the screen
+    move(around(90), 3);  // slides onto the wheel
+    move(around(170), 3);
+    EXPECT_FALSE(wheel.steeringWheelIsTouching);
+    EXPECT_EQ(angle(), 0);
+    // The rectangle is half open: its left edge grabs, its right edge does not.
+    grab({10, 250}, 4);
+    EXPECT_TRUE(wheel.steeringWheelIsTouching);
+    EXPECT_EQ(wheel.touchId, 4);
+    WheelRig other;
+    other.frame();
+    other.grab({310, 250});
+    EXPECT_FALSE(other.wheel.steeringWheelIsTouching);
+}
+
+TEST_F(SteeringWheelTest, OfTwoTouchesBeginningOnTheWheelTheLastOneWinsAndOnlyItTurnsIt) {
+    frame();
+    frame(
+        {finger(1, TouchPhase::Began, around(0.5f)), finger(2, TouchPhase::Began, around(-0.5f))});
+    EXPECT_EQ(wheel.touchId, 2);
+    frame({finger(1, TouchPhase::Moved, around(90)), finger(2, TouchPhase::Moved, around(-90))});
+    EXPECT_NEAR(angle(), 89.5f, 1e-3f);
+}
+
+TEST_F(SteeringWheelTest, AReleasedWheelSpringsBackAt200DegreesASecondWithoutOvershoot) {
+    frame();
+    grab(around(0.5f));
+    move(around(30.5f));
+    release(around(90.5f));  // the last movement still counts
+    EXPECT_FALSE(wheel.steeringWheelIsTouching);
+    EXPECT_NEAR(angle(), -90, 1e-3f);
+    EXPECT_FALSE(wheel.isTranparent);
+    Wheel::steeringWheelsteerAngle = -90;
+    frames(28);  // 28 × 3.125 = 87.5 degrees in 0.4375 s
+    EXPECT_EQ(angle(), -2.5f);
+    frame();  // 0.453 s: the last step is shorter than 3.125 and ends on 0
+    EXPECT_EQ(angle(), 0);
+    frames(5);
+    EXPECT_EQ(angle(), 0);
+    EXPECT_TRUE(wheel.isTranparent);
+
+    wheel.steeringWheelResetPosspeed = 320;  // 5 degrees a frame
+    Wheel::steeringWheelsteerAngle = 12;
+    frames(2);
+    EXPECT_EQ(angle(), 2);
+    frame();
+    EXPECT_EQ(angle(), 0);
+}
+
+TEST_F(SteeringWheelTest, HiddenWhenPausedFailedFinishedOrInPedalModeButStillHandled) {
+    struct Case {
+        const char* name;
+        bool* flag;
+        const char* controller;
+    };
+    const Case cases[] = {{"paused", &GlobalVariable::gamePause, nullptr},
+                          {"failed", &GlobalVariable::levelFailed, nullptr},
+                          {"finished", &GlobalVariable::levelComp, nullptr},
+                          {"pedal mode", nullptr, "accel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WheelRig t;
+        t.frame();
+        EXPECT_TRUE(t.wheel.shown());
+        if (c.flag != nullptr) {
+            *c.flag = true;
+        }
+        if (c.controller != nullptr) {
+            writeSetting(t.store, keys::controller, std::string(c.controller));
+        }
+        EXPECT_FALSE(t.wheel.shown());
+        t.grab(around(0.5f));
+        t.move(around(90.5f));
+        EXPECT_NEAR(t.angle(), -90, 1e-3f);
+        t.release(around(90.5f));
+        const float released = t.angle();
+        t.frame();
+        EXPECT_NEAR(t.angle(), released + 3.125f, 1e-4f) << "springing back";
+        GlobalVariable::reset();
+    }
+    writeSetting(store, keys::controller, std::string("steer"));
+    frame();
+    EXPECT_TRUE(wheel.shown());
+}
+
+}  // namespace
+}  // namespace cr::testing
