@@ -193,7 +193,7 @@ TEST(LevelDriveEnd, TheFinishPanelButtonsLoadTheirScenes) {
         const char* scene;
     };
     for (const Case& c :
-         {Case{"NextLevelButton", "PhysicsTest"}, Case{"FinishHomeButton", "MainMenu"},
+         {Case{"NextLevelButton", "CarLevel"}, Case{"FinishHomeButton", "MainMenu"},
           Case{"FinishPlayAgainButton", "TestLevel"}}) {
         LevelDrive drive;
         ASSERT_EQ(drive.startError, "");

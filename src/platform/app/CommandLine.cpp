@@ -33,8 +33,8 @@ bool parseSize(const std::string& text, WindowSizeOption& size) {
 
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
-           "                       [--data-dir DIR] [--input FILE] [--record FILE] [--seed N]\n"
-           "                       [--size WxH] [--screenshot FILE.png]\n"
+           "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
+           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot FILE.png]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -59,6 +59,8 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--stop-after-input") {
+            o.stopAfterInput = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--scene") {

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> inputFile;
     std::optional<std::string> recordFile;
+    bool stopAfterInput = false;  // end a replay after the frame of its last event
     std::uint64_t seed = 1;
     std::optional<WindowSizeOption> size;       // the window's, in pixels; else 1280x720
     std::optional<std::string> screenshotFile;  // the last frame goes here as a PNG

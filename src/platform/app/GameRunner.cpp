@@ -1,7 +1,12 @@
 #include "platform/app/GameRunner.h"
 
+#include <signal.h>
+
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
@@ -53,22 +59,79 @@ std::filesystem::path contentRoot() {
     return CR_CONTENT_DIR;
 }
 
+// Set by SIGINT or SIGTERM: the only state a signal handler may touch. The loop ends at the
+// end of the frame in which it was set, so the run still flushes, records and sums up.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+extern "C" void onStopSignal(int) {
+    stopSignalled = 1;
+}
+
+// A second signal of the same kind kills as usual, for a run that no longer answers.
+void handleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct RunLimits {
     std::optional<double> seconds;
     std::optional<long> frames;
+    bool fixedStep = false;  // headless: time is frames times the fixed frame time
     bool reached(const Engine& engine) const {
         const Time& time = engine.time();
-        return (frames && time.frameCount() >= *frames) ||
-               (seconds && time.realTime() >= *seconds - 1e-9);
+        if (frames && time.frameCount() >= *frames) {
+            return true;
+        }
+        if (!seconds) {
+            return false;
+        }
+        // Counted in frames when the step is fixed, so a sum of rounded steps never adds or
+        // drops a frame.
+        return fixedStep ? time.frameCount() >= framesFor(*seconds)
+                         : time.realTime() >= *seconds - 1e-9;
+    }
+    static std::int64_t framesFor(double seconds) {
+        return static_cast<std::int64_t>(std::ceil(seconds / kHeadlessFrameSeconds - 1e-6));
     }
 };
 
+double runSeconds(const Engine& engine, bool fixedStep) {
+    // frames/60 is exact where a sum of 1/60 steps is not.
+    return fixedStep ? static_cast<double>(engine.time().frameCount()) / 60.0
+                     : engine.time().realTime();
+}
+
+// Refused before the run rather than after it, when the recorded input would be lost.
+std::string checkRecordPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return "--record " + file.string() + ": is a folder";
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    {
+        std::ofstream probe(file, std::ios::app);
+        if (!probe) {
+            return "--record " + file.string() + ": cannot be written";
+        }
+    }
+    if (!existed) {
+        std::filesystem::remove(file, ec);
+    }
+    return {};
+}
+
+
 // Taken before the engine shuts down, while the last scene is live: the game's entries
 // describe that scene, whose components are gone once it unloads.
-nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup) {
+nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup,
+                           bool fixedStep) {
     nlohmann::json summary = {{"scene", scenes.currentName()},
                               {"frames", engine.time().frameCount()},
-                              {"seconds", engine.time().realTime()}};
+                              {"seconds", runSeconds(engine, fixedStep)}};
     if (setup.addToSummary) {
         setup.addToSummary(engine, summary);
     }
@@ -107,12 +170,11 @@ void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
     }
 }
 
-int runLoop(Engine& engine, GameServices& game, SdlWindow* window,
-            const SdlInputSource* windowInput, const RunLimits& limits,
-            const WindowDrawing* drawing) {
+int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSource* windowInput,
+            bool windowFeedsInput, const RunLimits& limits, const WindowDrawing* drawing) {
     App& app = game.app;
     if (window == nullptr || drawing == nullptr) {
-        while (!engine.quitRequested() && !limits.reached(engine)) {
+        while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
             engine.tick(kHeadlessFrameSeconds);
             takeCaptures(engine, game, nullptr, {}, {}, {});
         }
@@ -120,7 +182,12 @@ int runLoop(Engine& engine, GameServices& game, SdlWindow* window,
     }
     std::uint64_t last = SDL_GetPerformanceCounter();
     while (!engine.quitRequested() && !(windowInput != nullptr && windowInput->closeRequested()) &&
-           !limits.reached(engine)) {
+           !limits.reached(engine) && !stopSignalled) {
+        if (windowInput != nullptr && !windowFeedsInput) {
+            // A replay feeds the game; the window's own events are still read for its close
+            // button.
+            windowInput->poll(engine.time().frameCount());
+        }
         std::uint64_t now = SDL_GetPerformanceCounter();
         float seconds =
             static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
@@ -199,6 +266,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     const Options& options = parsed.options;
+    if (options.recordFile) {
+        if (std::string problem = checkRecordPath(*options.recordFile); !problem.empty()) {
+            std::cerr << "checkpoint-rush: " << problem << "\n";
+            return 2;
+        }
+    }
     if (options.help) {
         std::cout << usageText();
         return 0;
@@ -208,6 +281,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return runSettingsTool(*options.settingsArgs, std::cout, std::cerr, log);
     }
 
+    // Before anything slow, so a stop asked for during start-up still ends the run cleanly.
+    handleStopSignals();
     std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataFolder();
     log.openFile(dataDir / "checkpoint-rush.log");
@@ -217,6 +292,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (!error.empty()) {
         std::cerr << "checkpoint-rush: " << error << "\n";
         return 2;
+    }
+
+    // Optional: content without it has no keys on its buttons.
+    KeyBindingsResult keys;
+    if (std::error_code absent; std::filesystem::exists(content / "input" / "keys.json", absent)) {
+        keys = loadKeyBindings(content / "input" / "keys.json");
+        if (!keys.ok()) {
+            std::cerr << "checkpoint-rush: " << keys.error << "\n";
+            return 2;
+        }
     }
 
     std::unique_ptr<ScriptedInput> script;
@@ -256,6 +341,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
     settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.keyBindings = std::move(keys.bindings);
     settings.registerComponents = setup.registerComponents;
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;
@@ -282,7 +368,11 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         engine.shutdown();
         return 2;
     }
-    RunLimits limits{options.seconds, options.frames};
+    RunLimits limits{options.seconds, options.frames, !window};
+    if (script && options.stopAfterInput) {
+        const long end = script->lastFrame() + 1;
+        limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
+    }
     AdOverlayView adView(game.ads);
     // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
     const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
@@ -296,15 +386,17 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (screenDrawing) {
         drawing.emplace(WindowDrawing{*screenDrawing, overlays, adView});
     }
-    int code = runLoop(engine, game, window.get(), windowInput.get(), limits,
+    int code = runLoop(engine, game, window.get(), windowInput.get(), !script, limits,
                        drawing ? &*drawing : nullptr);
     if (options.screenshotFile &&
         !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
                               window.get(), overlays, content, log)) {
         code = 1;
     }
-    const nlohmann::json summary = takeSummary(engine, scenes, setup);
+    const nlohmann::json summary = takeSummary(engine, scenes, setup, !window);
     engine.shutdown();
+    // Said by the store when it first failed; the exit code tells a script afterwards.
+    const bool progressLost = game.store.isDirty();
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);
         if (!saved.ok()) {
@@ -313,6 +405,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
     std::cout << summary.dump() << std::endl;
+    if (progressLost && code == 0) {
+        code = 1;
+    }
     return code;
 }
 

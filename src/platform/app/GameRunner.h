@@ -18,7 +18,10 @@ struct GameSetup {
     std::function<void(Engine&, nlohmann::json&)> addToSummary;
 };
 
-// Returns the process exit code: 0 done, 2 bad command line or a scene that cannot start.
+// Returns the process exit code: 0 done (also when ended by SIGINT or SIGTERM, at the end of a
+// frame); 1 when settings changes could not all be saved or the recording could not be
+// written (said on stderr, after the summary line); 2 bad command line, an unwritable
+// --record path or a scene that cannot start.
 int runGame(const std::vector<std::string>& args, const GameSetup& setup);
 
 }  // namespace cr

@@ -33,12 +33,15 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
       app(engine, log),
       ui(engine, [this] { return screenVector(); }),
       gui([this] { return screenVector(); }),
+      keyButtons(input, ui),
       loader(filled(registry, settings.registerComponents), settings.contentRoot),
       scenes(engine, loader, std::move(settings.buildList)) {
     engine.provide(input);
     engine.provide(inputFeed);
     engine.provide(ui);  // after the input feed: it reads this frame's touches
     engine.provide(gui);
+    engine.provide(keyButtons);  // after the canvas has read the touches
+    keyButtons.setBindings(std::move(settings.keyBindings));
     engine.provide(physics);
     engine.provide(audio);
     engine.provide(ads);

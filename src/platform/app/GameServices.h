@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/BuildList.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/KeyButtons.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -33,6 +35,7 @@ struct GameServicesSettings {
     AudioOutput audioOutput = AudioOutput::Silent;
     InputSource* inputSource = nullptr;      // none: no input
     InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
+    KeyBindings keyBindings;                 // keys that press on-screen buttons
     // The game's component classes; the platform's own are registered first.
     std::function<void(ComponentRegistry&)> registerComponents;
 };
@@ -64,6 +67,7 @@ public:
     ScreenCapture capture;  // requests wait here for the window's next frame
     UiService ui;
     Gui gui;
+    KeyButtons keyButtons;
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;

@@ -754,6 +754,12 @@ GltfResult loadGltf(const std::filesystem::path& contentRoot, const std::string&
     if (result.error = Baker(model).bake(mesh); !result.error.empty()) {
         return result;
     }
+    // glTF is right-handed with a model's right at -x; ours is left-handed with right at +x.
+    // The mirror leaves the index order as it is: counter-clockwise seen from outside stays so.
+    for (auto& v : mesh.vertices) {
+        v.position.x = -v.position.x;
+        v.normal.x = -v.normal.x;
+    }
     mesh.bounds.min = mesh.bounds.max = mesh.vertices.front().position;
     for (const auto& v : mesh.vertices) {
         mesh.bounds.min = {std::min(mesh.bounds.min.x, v.position.x),

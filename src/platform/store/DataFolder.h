@@ -8,11 +8,15 @@ namespace cr {
 inline constexpr std::string_view kSettingsFileName = "settings.db";
 
 // $XDG_DATA_HOME/checkpoint-rush when that is set and absolute, else
-// $HOME/.local/share/checkpoint-rush, else ./checkpoint-rush-data.
+// $HOME/.local/share/checkpoint-rush when HOME is absolute, else the same under the home
+// folder the system's user database gives, else /tmp/checkpoint-rush-<uid>. Never the
+// working folder.
 std::filesystem::path defaultDataFolder();
 
-// The same choice from given values (null when the variable is unset).
-std::filesystem::path dataFolderFor(const char* xdgDataHome, const char* home);
+// The same choice from given values (null when unset).
+std::filesystem::path dataFolderFor(const char* xdgDataHome, const char* home,
+                                    const char* accountHome);
+std::filesystem::path lastResortDataFolder();
 
 std::filesystem::path settingsFileIn(const std::filesystem::path& folder);
 
