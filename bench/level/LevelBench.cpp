@@ -1,6 +1,7 @@
 // The test level as a whole: its headless frame loop against bare Bullet stepping the same
-// world, what resting crates or many more static boxes and coins add to a frame, and what the
-// render service (culling, batching, visibility; no backend) adds to a headless frame.
+// world, what resting crates or many more static boxes and coins add to a frame, what the
+// render service (culling, batching, visibility; no backend) adds to a headless frame, and one
+// physics step of the second test level, its traffic driving, against bare Bullet.
 // Every sample builds the run afresh (not timed), so each round plays exactly the same frames.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "platform/input/TimelineFormat.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
@@ -68,7 +70,7 @@ struct LevelRun {
     std::unique_ptr<GameServices> services;
     std::size_t nextEvent = 0;
 
-    explicit LevelRun(bool renderService = true) {
+    explicit LevelRun(const std::string& sceneName = "TestLevel", bool renderService = true) {
         static int counter = 0;
         folder = fs::temp_directory_path() /
                  ("cr-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -86,7 +88,7 @@ struct LevelRun {
         VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
         VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
         writeSetting(services->store, keys::VehicleIndex, 2);
-        std::string failed = services->scenes.loadNow("TestLevel");
+        std::string failed = services->scenes.loadNow(sceneName);
         if (!failed.empty()) {
             throw std::runtime_error(failed);
         }
@@ -432,7 +434,7 @@ struct DriveCounts {
 };
 
 double levelDrive(DriveCounts& counts, bool renderService = true) {
-    LevelRun run(renderService);
+    LevelRun run("TestLevel", renderService);
     std::uint64_t before = run.services->physics.stepCount();
     double seconds = bench::secondsOf([&] { run.drive(kDriveFrames); });
     counts.steps = run.services->physics.stepCount() - before;
@@ -452,10 +454,39 @@ double bareDrive(const DriveCounts& counts) {
     return seconds / static_cast<double>(kDriveFrames);
 }
 
+// The second level after a second of play: the car and the traffic have their wheels turning,
+// and the torques they set stay for the steps that are timed.
+constexpr int kCarLevelWarmFrames = 60;
+constexpr int kCarLevelSteps = 250;
+
+double carLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    PhysicsWorld& physics = run.services->physics;
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   physics.step(Time::kStepSeconds);
+               }
+           }) /
+           kCarLevelSteps;
+}
+
+double bareCarLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    auto bare = std::make_unique<BareLevel>(run.scene());
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   bare->step();
+               }
+           }) /
+           kCarLevelSteps;
+}
+
 enum class Extra { None, Crates, StaticCopies, Scenery };
 
 double idleFrames(Extra extra, bool renderService = true) {
-    LevelRun run(renderService);
+    LevelRun run("TestLevel", renderService);
     run.idle(1);
     if (extra == Extra::Crates) {
         run.addCrates();
@@ -494,6 +525,8 @@ int main(int argc, char** argv) {
         {"level: idle frame with a camera and 500 cubes, with the render service / without",
          "pair/level_render_scenery", [] { return idleFrames(Extra::Scenery); },
          [] { return idleFrames(Extra::Scenery, false); }, 0, 7});
+    bench::registerPair({"car level: one physics step with its traffic / bare Bullet, same bodies",
+                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 0, 7});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -378,10 +378,11 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
     }
     AdOverlayView adView(game.ads);
-    // Over the 3D view: the canvas, then the ads over it.
+    // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
     const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
         game.ui.draw(engine.scene(), painter);
         painter.begin(screen);
+        game.gui.paint(painter);
         adView.draw(painter, screen);
         painter.end();
     };
