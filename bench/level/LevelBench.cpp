@@ -494,7 +494,7 @@ int main(int argc, char** argv) {
                          "pair/level_statics", [] { return idleFrames(Extra::StaticCopies); },
                          [] { return idleFrames(Extra::None); }, 1.5, 7});
     bench::registerPair({"car level: one physics step with its traffic / bare Bullet, same bodies",
-                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 0, 7});
+                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 1.3, 7});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
