@@ -27,6 +27,15 @@ void MainMenuScreens::start() {
 }
 
 void MainMenuScreens::update() {
+    if (screenOnReturn == LevelSelectionMenu) {
+        // On the first frame, once every panel has started and set itself up.
+        screenOnReturn = mainmenu;
+        DeActive();
+        showPanel(LevelSelectionMenuParent, true);
+        currentScreen = LevelSelectionMenu;
+        lastScreen = currentScreen;
+        return;
+    }
     if (currentScreen == lastScreen) {
         return;
     }

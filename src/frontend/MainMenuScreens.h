@@ -25,6 +25,9 @@ public:
 
     static inline MenuScreens currentScreen = mainmenu;
     static inline MenuScreens lastScreen = mainmenu;
+    // The panel the next menu scene opens on: the level selection after the last level's
+    // "Next Level", the main menu otherwise. Used once.
+    static inline MenuScreens screenOnReturn = mainmenu;
 
     Handle<GameObject> MainMenuParent;
     Handle<GameObject> LoadingMenuParent;

@@ -5,6 +5,7 @@
 #include "frontend/LockLevels.h"
 #include "frontend/MenuKit.h"
 #include "frontend/levelSelection.h"
+#include "gameplay/Ace_IngameUiControl.h"
 #include "support/ComponentKit.h"
 
 namespace cr {
@@ -120,6 +121,50 @@ TEST(NextSceneLoader, LoadsTheSceneAfterItsOwnInBuildOrder) {
     kit.frames(2);
     EXPECT_EQ(kit.scenes.currentIndex(), 2);
     EXPECT_EQ(kit.scenes.currentName(), "TestLevel");
+}
+
+// Stored "Unlock" values and the level buttons rely on this order.
+TEST(ShippedBuildList, SplashMenuThenTheLevelsFromTwoThenTheOtherScenes) {
+    const BuildList list = testing::shippedBuildList();
+    ASSERT_GE(list.size(), 6);
+    EXPECT_EQ(list.byIndex(0)->name, "Splash");
+    EXPECT_EQ(list.byIndex(1)->name, "MainMenu");
+    EXPECT_EQ(list.byName("Mainmenu"), list.byIndex(1));
+    EXPECT_EQ(list.byIndex(2)->name, "TestLevel");
+    EXPECT_EQ(list.byIndex(3)->name, "CarLevel");
+    EXPECT_EQ(list.byIndex(4)->name, "UpGradeLevel");
+    for (const BuildEntry& e : list.entries()) {
+        EXPECT_EQ(e.level, e.index == 2 || e.index == 3) << e.name;
+    }
+}
+
+TEST(NextLevel, LeadsToTheNextLevelAndAfterTheLastOneToTheLevelSelection) {
+    MenuKit kit;
+    kit.store.setInt("UserConsent", 1);
+    kit.store.setInt("AlreadyGivenDayCount", 4);
+    ASSERT_EQ(kit.start("TestLevel"), "");
+    kit.frame();
+    ASSERT_NE(Ace_IngameUiControl::Static.get(), nullptr);
+    Ace_IngameUiControl::Static->OnbuttonClick("NextLevel");
+    kit.frame();
+    EXPECT_EQ(kit.scenes.currentName(), "CarLevel");
+
+    kit.store.setInt("Unlock", 4);  // as the finish line leaves it after the last level
+    kit.frame();
+    Ace_IngameUiControl::Static->OnbuttonClick("NextLevel");
+    kit.frames(3);
+    EXPECT_EQ(kit.scenes.currentName(), "MainMenu");
+    EXPECT_TRUE(kit.shown("Canvas/LevelSelection"));
+    EXPECT_FALSE(kit.shown("Canvas/MainMenu"));
+    EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::LevelSelectionMenu);
+    EXPECT_TRUE(kit.button("Canvas/LevelSelection/Levels/3/Button")->interactable);
+    kit.tap("Canvas/LevelSelection/Levels/3/Button");
+    EXPECT_EQ(levelSelection::levelName, "CarLevel");
+
+    kit.openMenu();  // used once: the next menu opens on the main menu
+    kit.frame();
+    EXPECT_TRUE(kit.shown("Canvas/MainMenu"));
+    EXPECT_FALSE(kit.shown("Canvas/LevelSelection"));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ public:
         // Class-wide values outlive a scene, and so a test.
         MainMenuScreens::currentScreen = MainMenuScreens::mainmenu;
         MainMenuScreens::lastScreen = MainMenuScreens::mainmenu;
+        MainMenuScreens::screenOnReturn = MainMenuScreens::mainmenu;
         levelSelection::levelName.clear();
         app.setDateOverride(date(2026, 3, 1));
     }
