@@ -113,7 +113,32 @@ struct PhysicsWorld::Touch {
     Vec3 point;
     Vec3 normalTowardFirst;
     float separation;
+    std::size_t order;  // place in Bullet's list: keeps a pair's points in that order
 };
+
+namespace {
+
+// The hook a delivery calls, by phase and kind.
+Hook contactHook(int phase, bool trigger) {
+    static constexpr Hook kTrigger[] = {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit};
+    static constexpr Hook kSolid[] = {Hook::CollisionEnter, Hook::CollisionStay,
+                                      Hook::CollisionExit};
+    return trigger ? kTrigger[phase] : kSolid[phase];
+}
+
+bool anyListens(const GameObject* object, Hook hook) {
+    if (object == nullptr) {
+        return false;
+    }
+    for (const auto& c : object->components()) {
+        if (c->classInfo().overrides(hook)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {
     core_->world.setGravity(toBt(gravity_));
@@ -524,10 +549,15 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
         t.setRotation(core.moveRotation);
         core.lastPosition = t.position();
         core.lastRotation = t.rotation();
+        core.lastVersion = t.version();
         rb.setWorldTransform(toBt(core.lastPosition + core.lastRotation * com, core.lastRotation));
         rb.activate();
         return;
     }
+    if (t.version() == core.lastVersion) {
+        return;  // not moved by the game since the last push or pull
+    }
+    core.lastVersion = t.version();
     Vec3 position = t.position();
     Quat rotation = t.rotation();
     if (position == core.lastPosition && rotation == core.lastRotation) {
@@ -556,6 +586,10 @@ void PhysicsWorld::pushGamePoses() {
             continue;
         }
         const Transform& t = c->transform();
+        if (t.version() == core.lastVersion) {
+            continue;  // only colliders whose transform changed are placed again
+        }
+        core.lastVersion = t.version();
         Vec3 position = t.position();
         Quat rotation = t.rotation();
         if (position == core.lastPosition && rotation == core.lastRotation) {
@@ -614,6 +648,7 @@ void PhysicsWorld::pullBodyPoses() {
         // Read back: the transform may round, and the next push compares exactly.
         core.lastPosition = t.position();
         core.lastRotation = t.rotation();
+        core.lastVersion = t.version();
     }
 }
 
@@ -642,12 +677,14 @@ void PhysicsWorld::collectTouches() {
             Vec3 normal = fromBt(point.m_normalWorldOnB);
             Vec3 middle =
                 (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
-            touches_.push_back(
-                {pair, middle, pair.first == a->id_ ? normal : -normal, point.getDistance()});
+            touches_.push_back({pair, middle, pair.first == a->id_ ? normal : -normal,
+                                point.getDistance(), touches_.size()});
         }
     }
-    std::stable_sort(touches_.begin(), touches_.end(),
-                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    // Bullet's order breaks ties, as a stable sort would, without a stable sort's buffer.
+    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+        return x.pair < y.pair || (x.pair == y.pair && x.order < y.order);
+    });
     for (const Touch& t : touches_) {
         if (touchingNow_.empty() || !(touchingNow_.back() == t.pair)) {
             touchingNow_.push_back(t.pair);
@@ -664,7 +701,7 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
             const Touch* last = nullptr;
             if (phase != Phase::Exit && !pair.trigger) {
                 auto range = std::equal_range(
-                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0},
+                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0, 0},
                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
                 first = range.first == range.second ? nullptr : &*range.first;
                 last = first == nullptr ? nullptr : &*(range.second - 1) + 1;
@@ -682,7 +719,15 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
         }
     };
     deliverAll(changes.entered, Phase::Enter);
-    deliverAll(changes.stayed, Phase::Stay);
+    // "Stay" goes to every touching pair every step: skipped outright when nothing in the
+    // scene listens for it.
+    if (!changes.stayed.empty() && !colliders_.empty()) {
+        const Scene& scene = colliders_.front()->scene();
+        if (scene.listenerCount(Hook::TriggerStay) > 0 ||
+            scene.listenerCount(Hook::CollisionStay) > 0) {
+            deliverAll(changes.stayed, Phase::Stay);
+        }
+    }
     deliverAll(changes.exited, Phase::Exit);
 }
 
@@ -713,7 +758,24 @@ void PhysicsWorld::deliverSide(Collider& self, Collider& other, Phase phase, boo
     if (selfBody != nullptr && &selfBody->gameObject() != objects[0]) {
         objects[1] = &selfBody->gameObject();
     }
-    Collision collision;
+    const Hook hook = contactHook(static_cast<int>(phase), trigger);
+    if (!anyListens(objects[0], hook) && !anyListens(objects[1], hook)) {
+        return;
+    }
+    if (collisionDepth_ == collisions_.size()) {
+        collisions_.push_back(std::make_unique<Collision>());
+    }
+    Collision& collision = *collisions_[collisionDepth_];
+    ++collisionDepth_;
+    struct Release {
+        std::size_t& depth;
+        ~Release() { --depth; }
+    } release{collisionDepth_};
+    collision.collider = nullptr;
+    collision.gameObject = nullptr;
+    collision.rigidBody = nullptr;
+    collision.relativeVelocity = {};
+    collision.contacts.clear();
     if (!trigger) {
         collision.collider = &other;
         collision.gameObject = &other.gameObject();
@@ -750,7 +812,7 @@ void PhysicsWorld::deliverSide(Collider& self, Collider& other, Phase phase, boo
             if (!stillValid()) {
                 return;
             }
-            if (!receiver.isActiveAndEnabled()) {
+            if (!receiver.classInfo().overrides(hook) || !receiver.isActiveAndEnabled()) {
                 continue;
             }
             Scene& scene = receiver.scene();

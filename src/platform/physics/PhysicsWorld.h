@@ -105,6 +105,10 @@ private:
     ContactTracker tracker_;
     std::vector<ColliderPair> touchingNow_;
     std::vector<Touch> touches_;
+    // Collisions handed to callbacks, reused from step to step; one per nesting level, since a
+    // callback may make a collider leave and so deliver exits inside a delivery.
+    std::vector<std::unique_ptr<Collision>> collisions_;
+    std::size_t collisionDepth_ = 0;
 };
 
 }  // namespace cr
