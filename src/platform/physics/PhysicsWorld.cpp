@@ -116,6 +116,13 @@ struct PhysicsWorld::Touch {
     std::size_t order;  // place in Bullet's list: keeps a pair's points in that order
 };
 
+// Consecutive touches of one pair, [begin, end) in the list as collected.
+struct PhysicsWorld::TouchRun {
+    ColliderPair pair;
+    std::size_t begin;
+    std::size_t end;
+};
+
 namespace {
 
 // The hook a delivery calls, by phase and kind.
@@ -657,6 +664,7 @@ void PhysicsWorld::pullBodyPoses() {
 void PhysicsWorld::collectTouches() {
     touchingNow_.clear();
     touches_.clear();
+    touchRuns_.clear();
     btCollisionDispatcher& dispatcher = core_->dispatcher;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -677,14 +685,29 @@ void PhysicsWorld::collectTouches() {
             Vec3 normal = fromBt(point.m_normalWorldOnB);
             Vec3 middle =
                 (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
+            if (touchRuns_.empty() || !(touchRuns_.back().pair == pair) ||
+                touchRuns_.back().end != touches_.size()) {
+                touchRuns_.push_back({pair, touches_.size(), touches_.size()});
+            }
+            ++touchRuns_.back().end;
             touches_.push_back({pair, middle, pair.first == a->id_ ? normal : -normal,
                                 point.getDistance(), touches_.size()});
         }
     }
-    // Bullet's order breaks ties, as a stable sort would, without a stable sort's buffer.
-    std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-        return x.pair < y.pair || (x.pair == y.pair && x.order < y.order);
-    });
+    // Sorted by pair, Bullet's order within a pair (a stable sort), moving whole runs of one
+    // pair's points: a manifold's points come together, so there are far fewer runs than points.
+    auto byPair = [](const TouchRun& x, const TouchRun& y) {
+        return x.pair < y.pair || (x.pair == y.pair && x.begin < y.begin);
+    };
+    if (!std::is_sorted(touchRuns_.begin(), touchRuns_.end(), byPair)) {
+        std::sort(touchRuns_.begin(), touchRuns_.end(), byPair);
+        sortedTouches_.clear();
+        for (const TouchRun& run : touchRuns_) {
+            sortedTouches_.insert(sortedTouches_.end(), touches_.begin() + run.begin,
+                                  touches_.begin() + run.end);
+        }
+        touches_.swap(sortedTouches_);
+    }
     for (const Touch& t : touches_) {
         if (touchingNow_.empty() || !(touchingNow_.back() == t.pair)) {
             touchingNow_.push_back(t.pair);
