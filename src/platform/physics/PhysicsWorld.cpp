@@ -605,7 +605,19 @@ void PhysicsWorld::pushGamePoses() {
         btTransform pose = toBt(position, rotation) * core.shape->offset;
         core.object->setWorldTransform(pose);
         core.object->setInterpolationWorldTransform(pose);
-        core_->world.updateSingleAabb(core.object.get());
+        // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
+        // broadphase update; the bounds are worked out as Bullet's own update does.
+        btVector3 low;
+        btVector3 high;
+        core.shape->shape->getAabb(pose, low, high);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        low -= margin;
+        high += margin;
+        const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
+        if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
+            core_->world.updateSingleAabb(core.object.get());
+        }
         core.lastPosition = position;
         core.lastRotation = rotation;
     }
