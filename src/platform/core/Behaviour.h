@@ -42,6 +42,8 @@ public:
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onCollisionStay(const Collision& /*collision*/) {}
     virtual void onCollisionExit(const Collision& /*collision*/) {}
+    // Delivered after the draw when the object comes into or leaves every camera's view.
+    virtual void onBecameVisible() {}
     virtual void onBecameInvisible() {}
     virtual void onApplicationQuit() {}
 
