@@ -92,8 +92,20 @@ Collider* colliderOf(const btCollisionObject* object, int childIndex) {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 manifolds and algorithms, cleared at start-up whether a run
+// needs them or not (most of a headless start's own time); past a pool Bullet allocates as it
+// goes, with the same results.
+namespace {
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 struct WorldCore {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
