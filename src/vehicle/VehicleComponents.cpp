@@ -13,6 +13,7 @@
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
+#include "vehicle/WheelVisual.h"
 #include "vehicle/wingControl.h"
 
 namespace cr {
@@ -30,7 +31,8 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<SteeringControllerScript>()
         .add<OnpointerDown>()
         .add<InputController>()
-        .add<Car>();
+        .add<Car>()
+        .add<WheelVisual>();
 }
 
 }  // namespace cr
