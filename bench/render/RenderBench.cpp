@@ -1,5 +1,6 @@
 // Drawing through the offscreen GL context at 1280x720 (this machine's software GL): frames
-// per second of typical loads, and what the shadow map's size costs. Each frame is timed to
+// per second of the test level as a window shows it (3D view, canvas and GUI pass) and of
+// typical loads, draw calls per frame, and what the shadow map's size costs. Each frame is timed to
 // glFinish, since the offscreen window's swap never waits for the drawing.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,13 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+#include <filesystem>
+
 #include "bench/Figures.h"
+#include "gameplay/GameplayComponents.h"
+#include "platform/app/GameServices.h"
+#include "platform/app/ScreenDrawing.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/gl/GlContext.h"
@@ -135,6 +142,62 @@ void drawFrames(benchmark::State& state, int cubes, int batches, bool shadows, b
     state.counters["draw_calls"] = backend.drawCalls();
 }
 
+// The test level in a whole game, drawn as the window draws it: clear, tick (the render
+// service draws the 3D view), then the canvas and the GUI pass, finished before the clock reads.
+void drawTestLevel(benchmark::State& state) {
+    Drawing& d = drawing();
+    if (!d.window) {
+        state.SkipWithError(("no GL context: " + d.error).c_str());
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("cr-render-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    Log log(false);
+    GameServicesSettings settings;
+    settings.contentRoot = CR_CONTENT_DIR;
+    settings.settingsFile = folder / "settings.db";
+    std::string error;
+    settings.buildList = BuildList::load(fs::path(CR_CONTENT_DIR) / "build.json", error);
+    settings.registerComponents = registerGameComponents;
+    {
+        GameServices game(log, std::move(settings));
+        ScreenDrawing screen(d.window->dialect(), log, CR_CONTENT_DIR);
+        game.render.setBackend(&screen.backend());
+        game.app.setScreenSize({kWidth, kHeight});
+        if (std::string failed = game.scenes.loadNow("TestLevel"); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            return;
+        }
+        const Vec2 size{kWidth, kHeight};
+        auto frame = [&] {
+            screen.beginFrame({kWidth, kHeight});
+            game.engine.tick(1.0f / 60.0f);
+            screen.drawOverlays(
+                [&](UiPainter& painter, Vec2 s) {
+                    game.ui.draw(game.engine.scene(), painter);
+                    painter.begin(s);
+                    game.gui.paint(painter);
+                    painter.end();
+                },
+                size, {kWidth, kHeight});
+            d.window->finish();
+        };
+        for (int i = 0; i < 60; ++i) {
+            frame();  // the level settles and every upload is done
+        }
+        for (auto _ : state) {
+            frame();
+        }
+        state.SetItemsProcessed(state.iterations());
+        state.counters["draw_calls"] = game.render.drawCalls();
+        game.render.setBackend(nullptr);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +209,13 @@ int main(int argc, char** argv) {
             ->MinTime(1.0)
             ->UseRealTime();
     };
+    benchmark::RegisterBenchmark("render/test_level", drawTestLevel)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+    bench::declareTime("test level at 1280x720 through the offscreen context (aim >= 60 frames/s)",
+                       "render/test_level", "frames");
+    bench::declareCounter("test level draw calls per frame", "render/test_level", "draw_calls");
     frames("render/cubes1000_instanced", 1000, 1, false, false);
     frames("render/cubes1000_instanced_shadows2048", 1000, 1, true, true);
     frames("render/cubes1000_batches200_shadows2048", 1000, 200, true, true);
