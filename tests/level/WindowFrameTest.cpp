@@ -3,6 +3,7 @@
 // sky above, the HUD where the canvas lays it out and no text off the screen. The frame is
 // kept as a PNG whose path the test prints.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,19 +52,23 @@ protected:
         }
     }
 
+    ScreenDrawing::Overlays overlays() {
+        return [this](UiPainter& painter, Vec2 screen) {
+            kit_.ui.draw(kit_.scene(), painter);
+            painter.begin(screen);
+            kit_.engine.get<Gui>().paint(painter);
+            painter.end();
+        };
+    }
+    static Vec2 screenPoints() {
+        return {static_cast<float>(kScreen.width), static_cast<float>(kScreen.height)};
+    }
+
     // As the window runs a frame: clear, tick (the 3D view is drawn in it), canvas and GUI.
     void frame() {
         drawing_->beginFrame(kScreen);
         kit_.frame();
-        Gui& gui = kit_.engine.get<Gui>();
-        drawing_->drawOverlays(
-            [&](UiPainter& painter, Vec2 screen) {
-                kit_.ui.draw(kit_.scene(), painter);
-                painter.begin(screen);
-                gui.paint(painter);
-                painter.end();
-            },
-            {static_cast<float>(kScreen.width), static_cast<float>(kScreen.height)}, kScreen);
+        drawing_->drawOverlays(overlays(), screenPoints(), kScreen);
     }
 
     // Screen point (origin bottom left, y up) of the frame read back.
@@ -179,6 +184,30 @@ TEST_F(WindowFrame, TheTestLevelShowsTheVehicleTheSkyAndTheHudWhereTheEngineSays
         EXPECT_GE(f.rect.x, -0.01f) << o.name();
         EXPECT_LE(f.rect.right(), screen.right() + 0.01f) << o.name();
     });
+
+    // A capture twice the size draws the same frame finer: a PNG of twice the pixels, with
+    // the pause button's edge at twice the place.
+    const std::filesystem::path big =
+        std::filesystem::temp_directory_path() / "cr_window_test_level_x2.png";
+    const CaptureResult written =
+        drawing_->capture({big.string(), 2}, &kit_.engine.get<RenderService>().lastFrame(),
+                          overlays(), screenPoints(), kScreen);
+    ASSERT_TRUE(written.written) << written.error;
+    std::cout << "capture: " << big.string() << "\n";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* read = stbi_load(big.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    const std::vector<std::uint8_t> twice(read, read + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(read);
+    EXPECT_EQ(w, kScreen.width * 2);
+    EXPECT_EQ(h, kScreen.height * 2);
+    auto big2 = [&](float x, float y) {
+        const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(y * 2)) * w +
+                               static_cast<int>(x * 2)) *
+                              4;
+        return Rgb{twice[i], twice[i + 1], twice[i + 2]};
+    };
+    EXPECT_GT(differ(big2(r.x + 3, midY), big2(r.x - 4, midY)), 30) << "left edge, enlarged";
 }
 
 }  // namespace
