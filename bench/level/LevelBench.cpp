@@ -526,7 +526,7 @@ int main(int argc, char** argv) {
          "pair/level_render_scenery", [] { return idleFrames(Extra::Scenery); },
          [] { return idleFrames(Extra::Scenery, false); }, 0, 7});
     bench::registerPair({"car level: one physics step with its traffic / bare Bullet, same bodies",
-                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 0, 7});
+                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 1.3, 7});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
