@@ -120,6 +120,19 @@ Vec3 transformNormal(const NormalMatrix& n, Vec3 v) {
     return r.normalized();
 }
 
+// glTF colours are linear; ours, like the "#rrggbb" colours of scene files, are sRGB.
+float toSrgb(float linear) {
+    if (linear >= 1) {
+        return 1;  // exactly: white paint stays white under a material colour
+    }
+    linear = std::max(linear, 0.0f);
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+}
+
+Color toSrgb(Color linear) {
+    return {toSrgb(linear.r), toSrgb(linear.g), toSrgb(linear.b), clamp01(linear.a)};
+}
+
 // offset + length <= limit, without overflow.
 bool fits(std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
     return offset <= limit && length <= limit - offset;
@@ -460,15 +473,16 @@ private:
             if (hasUvs) {
                 v.uv = {uvs.get(i, 0), uvs.get(i, 1)};
             }
-            v.color = base;
+            Color linear = base;
             if (hasColors) {
-                v.color.r *= colors.get(i, 0);
-                v.color.g *= colors.get(i, 1);
-                v.color.b *= colors.get(i, 2);
+                linear.r *= colors.get(i, 0);
+                linear.g *= colors.get(i, 1);
+                linear.b *= colors.get(i, 2);
                 if (colors.components == 4) {
-                    v.color.a *= colors.get(i, 3);
+                    linear.a *= colors.get(i, 3);
                 }
             }
+            v.color = toSrgb(linear);
             out.vertices.push_back(v);
         }
         // A mirroring transform turns the winding around; turn it back.
