@@ -1,5 +1,7 @@
 // The test level as a whole: its headless frame loop against bare Bullet stepping the same
-// world, and what resting crates or many more static boxes and coins add to a frame.
+// world, what resting crates or many more static boxes and coins add to a frame, what the
+// render service (culling, batching, visibility; no backend) adds to a headless frame, and one
+// physics step of the second test level, its traffic driving, against bare Bullet.
 // Every sample builds the run afresh (not timed), so each round plays exactly the same frames.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -20,8 +23,11 @@
 #include "platform/input/TimelineFormat.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "state/Settings.h"
 #include "vehicle/VehicleStandardInput.h"
 
@@ -64,7 +70,7 @@ struct LevelRun {
     std::unique_ptr<GameServices> services;
     std::size_t nextEvent = 0;
 
-    LevelRun() {
+    explicit LevelRun(const std::string& sceneName = "TestLevel", bool renderService = true) {
         static int counter = 0;
         folder = fs::temp_directory_path() /
                  ("cr-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -77,11 +83,12 @@ struct LevelRun {
         settings.buildList = BuildList::load(fs::path(CR_CONTENT_DIR) / "build.json", error);
         settings.inputSource = &input;
         settings.registerComponents = registerGameComponents;
+        settings.renderService = renderService;
         services = std::make_unique<GameServices>(log, std::move(settings));
         VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
         VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
         writeSetting(services->store, keys::VehicleIndex, 2);
-        std::string failed = services->scenes.loadNow("TestLevel");
+        std::string failed = services->scenes.loadNow(sceneName);
         if (!failed.empty()) {
             throw std::runtime_error(failed);
         }
@@ -119,6 +126,22 @@ struct LevelRun {
                                            20.0f + static_cast<float>(i / 10) * 2.5f});
             crate.addComponent<RigidBody>().setMass(20);
             crate.addComponent<BoxCollider>();
+        }
+    }
+
+    // A camera over the start and 500 cubes in five colours around it, half of them in view.
+    void addScenery() {
+        GameObject& eye = scene().createObject("Bench Camera");
+        eye.transform().setPosition({0, 30, -60});
+        eye.transform().lookAt({0, 0, 40});
+        eye.addComponent<Camera>();
+        for (int i = 0; i < 500; ++i) {
+            GameObject& cube = scene().createObject("Scenery " + std::to_string(i));
+            float angle = static_cast<float>(i) * 0.7f;
+            float radius = 20.0f + static_cast<float>(i % 50) * 3.0f;
+            cube.transform().setPosition({radius * std::sin(angle), 1, radius * std::cos(angle)});
+            auto& r = cube.addComponent<MeshRenderer>();
+            r.materials[0].color = {0.2f * static_cast<float>(i % 5), 0.5f, 0.3f, 1};
         }
     }
 
@@ -410,8 +433,8 @@ struct DriveCounts {
     std::uint64_t steps = 0;  // physics steps the drive took, for the bare side to take too
 };
 
-double levelDrive(DriveCounts& counts) {
-    LevelRun run;
+double levelDrive(DriveCounts& counts, bool renderService = true) {
+    LevelRun run("TestLevel", renderService);
     std::uint64_t before = run.services->physics.stepCount();
     double seconds = bench::secondsOf([&] { run.drive(kDriveFrames); });
     counts.steps = run.services->physics.stepCount() - before;
@@ -431,15 +454,46 @@ double bareDrive(const DriveCounts& counts) {
     return seconds / static_cast<double>(kDriveFrames);
 }
 
-enum class Extra { None, Crates, StaticCopies };
+// The second level after a second of play: the car and the traffic have their wheels turning,
+// and the torques they set stay for the steps that are timed.
+constexpr int kCarLevelWarmFrames = 60;
+constexpr int kCarLevelSteps = 250;
 
-double idleFrames(Extra extra) {
-    LevelRun run;
+double carLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    PhysicsWorld& physics = run.services->physics;
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   physics.step(Time::kStepSeconds);
+               }
+           }) /
+           kCarLevelSteps;
+}
+
+double bareCarLevelStep() {
+    LevelRun run("CarLevel");
+    run.idle(kCarLevelWarmFrames);
+    auto bare = std::make_unique<BareLevel>(run.scene());
+    return bench::secondsOf([&] {
+               for (int i = 0; i < kCarLevelSteps; ++i) {
+                   bare->step();
+               }
+           }) /
+           kCarLevelSteps;
+}
+
+enum class Extra { None, Crates, StaticCopies, Scenery };
+
+double idleFrames(Extra extra, bool renderService = true) {
+    LevelRun run("TestLevel", renderService);
     run.idle(1);
     if (extra == Extra::Crates) {
         run.addCrates();
     } else if (extra == Extra::StaticCopies) {
         run.addStaticCopies();
+    } else if (extra == Extra::Scenery) {
+        run.addScenery();
     }
     run.idle(kSettleFrames);
     return bench::secondsOf([&] { run.idle(kIdleFrames); }) / kIdleFrames;
@@ -462,6 +516,17 @@ int main(int argc, char** argv) {
     bench::registerPair({"level: idle frame with 10x the static boxes and coins / plain",
                          "pair/level_statics", [] { return idleFrames(Extra::StaticCopies); },
                          [] { return idleFrames(Extra::None); }, 1.5, 7});
+    auto withDrawing = std::make_shared<DriveCounts>();
+    auto withoutDrawing = std::make_shared<DriveCounts>();
+    bench::registerPair({"level: recorded drive, headless, with the render service / without",
+                         "pair/level_render", [withDrawing] { return levelDrive(*withDrawing); },
+                         [withoutDrawing] { return levelDrive(*withoutDrawing, false); }, 1.1, 7});
+    bench::registerPair(
+        {"level: idle frame with a camera and 500 cubes, with the render service / without",
+         "pair/level_render_scenery", [] { return idleFrames(Extra::Scenery); },
+         [] { return idleFrames(Extra::Scenery, false); }, 0, 7});
+    bench::registerPair({"car level: one physics step with its traffic / bare Bullet, same bodies",
+                         "pair/car_level_step", carLevelStep, bareCarLevelStep, 0, 7});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

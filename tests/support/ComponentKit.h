@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Gui.h"
 #include "state/GlobalVariable.h"
 
 namespace cr::testing {
@@ -33,12 +34,17 @@ public:
           engine(log),
           store(log),
           input(&log),
-          app(engine, log) {
+          app(engine, log),
+          gui([this] {
+              const ScreenSize s = app.screenSize();
+              return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
+          }) {
         std::filesystem::remove_all(folder_);
         store.open(folder_ / "settings.db");
         engine.provide(store);
         engine.provide(input);
         engine.provide(app);
+        engine.provide(gui);
         engine.provide(audio);
         engine.provide(physics);
         engine.setScene(std::make_unique<Scene>(engine, "Test", 1));
@@ -79,6 +85,7 @@ public:
     SettingsStore store;
     Input input;
     App app;
+    Gui gui;  // sized as the device's screen
 
 private:
     static int& counter() {

@@ -150,8 +150,9 @@ struct WindowDrawing {
 };
 
 // The frame the render service drew last, when there is one.
-const RenderFrame* lastFrame(const Engine&) {
-    return nullptr;
+const RenderFrame* lastFrame(const Engine& engine) {
+    auto* render = engine.find<RenderService>();
+    return render != nullptr ? &render->lastFrame() : nullptr;
 }
 
 void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
@@ -359,6 +360,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     std::unique_ptr<ScreenDrawing> screenDrawing;
     if (window) {
         screenDrawing = std::make_unique<ScreenDrawing>(window->gl().dialect(), log, content);
+        if (screenDrawing->ok()) {
+            game.render.setBackend(&screenDrawing->backend());
+        }
     }
 
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
@@ -374,10 +378,11 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
     }
     AdOverlayView adView(game.ads);
-    // Over the 3D view: the canvas, then the ads over it.
+    // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
     const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
         game.ui.draw(engine.scene(), painter);
         painter.begin(screen);
+        game.gui.paint(painter);
         adView.draw(painter, screen);
         painter.end();
     };
@@ -392,6 +397,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
                               window.get(), overlays, content, log)) {
         code = 1;
     }
+    game.render.setBackend(nullptr);  // the drawing goes before the services do
     const nlohmann::json summary = takeSummary(engine, scenes, setup, !window);
     engine.shutdown();
     // Said by the store when it first failed; the exit code tells a script afterwards.

@@ -34,10 +34,14 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
       ui(engine, [this] { return screenVector(); }),
       gui([this] { return screenVector(); }),
       keyButtons(input, ui),
+      render(engine, settings.contentRoot, [this] { return screenVector(); }),
       loader(filled(registry, settings.registerComponents), settings.contentRoot),
       scenes(engine, loader, std::move(settings.buildList)) {
     engine.provide(input);
     engine.provide(inputFeed);
+    if (settings.renderService) {
+        engine.provide(render);  // before the canvas: the world is drawn first, the UI over it
+    }
     engine.provide(ui);  // after the input feed: it reads this frame's touches
     engine.provide(gui);
     engine.provide(keyButtons);  // after the canvas has read the touches

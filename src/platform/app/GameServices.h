@@ -15,6 +15,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -38,6 +39,8 @@ struct GameServicesSettings {
     KeyBindings keyBindings;                 // keys that press on-screen buttons
     // The game's component classes; the platform's own are registered first.
     std::function<void(ComponentRegistry&)> registerComponents;
+    // Off only to measure what drawing costs a frame: every real run has the render service.
+    bool renderService = true;
 };
 
 class GameServices {
@@ -68,6 +71,7 @@ public:
     UiService ui;
     Gui gui;
     KeyButtons keyButtons;
+    RenderService render;  // headless too: visibility and particles need it; no backend there
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;

@@ -6,12 +6,21 @@
 
 #include "platform/audio/Tone.h"
 #include "platform/audio/WavDecoder.h"
+#include "platform/core/ContentFile.h"
+#include "platform/core/ContentJson.h"
 
 namespace cr {
 
 namespace {
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw ClipError(file.string() + ": not a regular file");
+    }
+    if (std::filesystem::file_size(file, ec) > kContentFileLimit || ec) {
+        throw ClipError(file.string() + ": larger than the content file limit");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw ClipError(file.string() + ": no such file or it cannot be read");
@@ -36,9 +45,12 @@ AudioClip AudioClip::load(const std::filesystem::path& file) {
     if (kind == ".json") {
         std::vector<std::uint8_t> bytes = readBytes(file);
         try {
-            nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end());
+            nlohmann::json j = parseContentJson(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             return makeTone(name, toneRecipeFromJson(j));
         } catch (const nlohmann::json::exception& e) {
+            throw ClipError(file.string() + ": " + e.what());
+        } catch (const JsonTooDeep& e) {
             throw ClipError(file.string() + ": " + e.what());
         } catch (const ClipError& e) {
             throw ClipError(file.string() + ": " + e.what());

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/render/ContentFile.h"
+#include "platform/core/ContentFile.h"
 
 namespace cr {
 namespace {

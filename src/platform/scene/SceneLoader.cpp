@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/core/ContentFile.h"
+#include "platform/core/ContentJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextPosition.h"
@@ -176,8 +178,14 @@ public:
         return nullptr;
     }
 
+    // Names in scene files are untrusted: they stay inside the content folder and name a
+    // regular file of bounded size.
     std::string contentPath(const std::string& relative) override {
-        return (contentRoot_ / relative).string();
+        ContentFile file = checkContentFile(contentRoot_, relative);
+        if (!file.ok()) {
+            throw FieldError(quote(relative) + ": " + file.error);
+        }
+        return file.path.string();
     }
 
 private:
@@ -190,18 +198,19 @@ private:
         if (cached != prefabs_.end()) {
             return cached->second;
         }
-        std::ifstream in(contentRoot_ / file);
-        if (!in) {
-            throw SceneError(context + ": cannot open prefab file " + quote(file));
+        ContentFile read = readContentFile(contentRoot_, file);
+        if (!read.ok()) {
+            throw SceneError(context + ": cannot open prefab file " + quote(file) + " (" +
+                             read.error + ")");
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
+        std::string text(read.bytes.begin(), read.bytes.end());
         try {
-            return prefabs_.emplace(file, json::parse(text)).first->second;
+            return prefabs_.emplace(file, parseContentJson(text)).first->second;
         } catch (const json::parse_error& e) {
             throw SceneError(file + ": " + describePosition(text, e.byte) +
                              ": not valid JSON: " + e.what());
+        } catch (const JsonTooDeep& e) {
+            throw SceneError(file + ": " + e.what());
         }
     }
 
@@ -531,25 +540,21 @@ private:
     std::unordered_map<std::string_view, std::vector<GameObject*>> rootsByName_;
 };
 
-std::string readFile(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 }  // namespace
 
 SceneLoadResult SceneLoader::loadFile(Engine& engine, const std::filesystem::path& file,
                                       const std::string& sceneName, int buildIndex) const {
-    bool ok = false;
-    std::filesystem::path full = file.is_absolute() ? file : contentRoot_ / file;
-    std::string text = readFile(full, ok);
-    if (!ok) {
-        return {nullptr, file.string() + ": cannot open the scene file"};
+    // A relative name comes from content and must stay inside its folder; an absolute one is
+    // the caller's own choice (tests keep their scenes beside them), still a bounded regular
+    // file.
+    ContentFile read = file.is_absolute()
+                           ? readContentFile(file.parent_path(), file.filename().string())
+                           : readContentFile(contentRoot_, file.string());
+    if (!read.ok()) {
+        return {nullptr, file.string() + ": cannot open the scene file (" + read.error + ")"};
     }
-    return loadText(engine, text, file.string(), sceneName, buildIndex);
+    return loadText(engine, std::string(read.bytes.begin(), read.bytes.end()), file.string(),
+                    sceneName, buildIndex);
 }
 
 SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
@@ -557,10 +562,12 @@ SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
                                       int buildIndex) const {
     json document;
     try {
-        document = json::parse(text);
+        document = parseContentJson(text);
     } catch (const json::parse_error& e) {
         return {nullptr,
                 fileName + ": " + describePosition(text, e.byte) + ": not valid JSON: " + e.what()};
+    } catch (const JsonTooDeep& e) {
+        return {nullptr, fileName + ": " + e.what()};
     }
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     try {

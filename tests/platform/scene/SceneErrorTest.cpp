@@ -25,6 +25,19 @@ std::string wheelWith(const std::string& component) {
                       component + "]}]}");
 }
 
+// An object with a child with a child... `levels` deep: walked recursively, it would use up
+// the stack.
+std::string deeplyNested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+        text += R"({"name": "N", "children": [)";
+    }
+    for (int i = 0; i < levels; ++i) {
+        text += "]}";
+    }
+    return objectList(text);
+}
+
 const std::vector<BrokenScene>& brokenScenes() {
     static const std::vector<BrokenScene> cases = {
         {"unparsable JSON",
@@ -152,6 +165,16 @@ const std::vector<BrokenScene>& brokenScenes() {
         {"prefab that includes itself",
          objectList(R"({"prefab": "prefabs/loop.json"})"),
          {"prefabs/loop.json", "prefabs nest too deep"}},
+        {"prefab outside the content folder",
+         objectList(R"({"name": "Lamp", "prefab": "../scene_content/prefabs/lamp.json"})"),
+         {"table.json", "object \"Lamp\"", "\"..\" in path"}},
+        {"prefab by absolute path",
+         objectList(R"({"name": "Lamp", "prefab": "/etc/hostname"})"),
+         {"table.json", "object \"Lamp\"", "absolute path"}},
+        {"prefab that is a folder",
+         objectList(R"({"name": "Lamp", "prefab": "prefabs"})"),
+         {"table.json", "object \"Lamp\"", "not a regular file"}},
+        {"objects nested too deep", deeplyNested(100000), {"table.json", "nested deeper than"}},
     };
     return cases;
 }

@@ -109,6 +109,10 @@ void GlWindow::makeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
 }
 
+void GlWindow::finish() {
+    glFinish();
+}
+
 void GlWindow::swap() {
     SDL_GL_SwapWindow(window_);
 }

@@ -48,6 +48,9 @@ public:
     bool vsync() const { return vsync_; }
     void makeCurrent();
     void swap();
+    // Waits until the GPU has drawn everything asked of it: frames are timed with this, since
+    // the offscreen window's swap never waits.
+    void finish();
 
 private:
     GlWindow() = default;

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a file that content names (a mesh, a texture, a glTF buffer) from the content
-// folder. The name is untrusted: it must be relative, free of "..", and once links are
+// Reading a file that content names (a scene, a prefab, a sound, a mesh, a texture) from the
+// content folder. The name is untrusted: it must be relative, free of "..", and once links are
 // followed it must still lie inside the folder and be a regular file under the size limit.
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +23,9 @@ struct ContentFile {
 // may. Says nothing about whether the file exists.
 std::string contentNameProblem(std::string_view name);
 
+// The checks alone: `path` is set when the file may be read, `bytes` stays empty.
+ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                             std::uintmax_t limit = kContentFileLimit);
 ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
                             std::uintmax_t limit = kContentFileLimit);
 

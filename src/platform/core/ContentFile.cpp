@@ -1,4 +1,4 @@
-#include "platform/render/ContentFile.h"
+#include "platform/core/ContentFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,8 +25,8 @@ std::string contentNameProblem(std::string_view name) {
     return {};
 }
 
-ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
-                            std::uintmax_t limit) {
+ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                             std::uintmax_t limit) {
     namespace fs = std::filesystem;
     ContentFile file;
     if (file.error = contentNameProblem(name); !file.error.empty()) {
@@ -61,6 +61,22 @@ ContentFile readContentFile(const std::filesystem::path& contentRoot, std::strin
     }
     if (size > limit) {
         file.error = "larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+        return file;
+    }
+    return file;
+}
+
+ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                            std::uintmax_t limit) {
+    ContentFile file = checkContentFile(contentRoot, name, limit);
+    if (!file.ok()) {
+        return file;
+    }
+    std::error_code ec;
+    // Asked again: the file may have grown since it was checked.
+    const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
+    if (ec || size > limit) {
+        file.error = ec ? "size unknown" : "larger than the limit";
         return file;
     }
     std::ifstream in(file.path, std::ios::binary);
