@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 #include "platform/input/KeyNames.h"
 
@@ -61,9 +62,11 @@ KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourc
     const std::string source(sourceName);
     Json root;
     try {
-        root = Json::parse(text);
+        root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
+    } catch (const JsonTooDeep& e) {
+        return {{}, source + ": " + e.what()};
     }
     KeyBindingsResult result;
     if (std::string problem = readBindings(root, result.bindings); !problem.empty()) {

@@ -42,7 +42,7 @@ TEST(KeyBindings, EveryKeyNameReadsBackAsItsNumber) {
 
 TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;  // the start of the error
     };
     for (const Case& c : {
@@ -61,6 +61,9 @@ TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
              Case{R"([])", "content/input/keys.json: the file must be an object"},
              Case{"{\"bindings\": {\n  \"Left\": \"LeftButton\",\n}}",
                   "content/input/keys.json: line 3, column 1: invalid JSON"},
+             Case{"{\"bindings\": {\"Left\": " + std::string(5000, '[') + std::string(5000, ']') +
+                      "}}",
+                  "content/input/keys.json: nested deeper than"},
          }) {
         const KeyBindingsResult read = parseKeyBindings(c.text, "content/input/keys.json");
         EXPECT_FALSE(read.ok()) << c.text;
