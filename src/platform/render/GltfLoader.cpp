@@ -125,12 +125,15 @@ float toSrgb(float linear) {
     if (linear >= 1) {
         return 1;  // exactly: white paint stays white under a material colour
     }
-    linear = std::max(linear, 0.0f);
+    if (!(linear > 0)) {
+        return 0;  // NaN too
+    }
     return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
 }
 
 Color toSrgb(Color linear) {
-    return {toSrgb(linear.r), toSrgb(linear.g), toSrgb(linear.b), clamp01(linear.a)};
+    float alpha = linear.a > 0 ? std::min(linear.a, 1.0f) : 0.0f;  // NaN reads as 0
+    return {toSrgb(linear.r), toSrgb(linear.g), toSrgb(linear.b), alpha};
 }
 
 // offset + length <= limit, without overflow.
@@ -467,6 +470,11 @@ private:
         for (std::size_t i = 0; i < vertexCount; ++i) {
             MeshVertex v;
             v.position = transformPoint(world, position(positions, i));
+            // A NaN or infinite corner would poison the bounds the mesh is culled by.
+            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
+                !std::isfinite(v.position.z)) {
+                return "vertex " + std::to_string(i) + " is not at a finite position";
+            }
             Vec3 normal = hasNormals ? Vec3{normals.get(i, 0), normals.get(i, 1), normals.get(i, 2)}
                                      : computedNormals[i];
             v.normal = transformNormal(normalTransform, normal);

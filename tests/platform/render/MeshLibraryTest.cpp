@@ -225,6 +225,8 @@ std::vector<Hostile> hostileModels() {
                 "not a triangle list"),
         variant("NodeCycle", "\"name\": \"turned\",", "\"name\": \"turned\", \"children\": [0],",
                 "appears twice in the hierarchy"),
+        variant("PositionNotFinite", "[2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,5,1]",
+                "[2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,1e39,1]", "is not at a finite position"),
         variant("MissingMaterial", "\"material\": 0", "\"material\": 3",
                 "material 3 does not exist"),
         Hostile{"NotAGltf", "plain.gltf", "hello, world", "meshes/plain.gltf", "not a glTF file"},
