@@ -1,5 +1,7 @@
 #include "platform/input/TimelineFormat.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -154,7 +156,8 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
 }
 
 TEST(InputTimeline, loadNamesTheFileItCouldNotRead) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "input_timeline_load";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("input_timeline_load_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto broken = dir / "broken.json";
     std::ofstream(broken) << "{\n\n   x";
