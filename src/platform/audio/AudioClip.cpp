@@ -50,7 +50,7 @@ AudioClip AudioClip::load(const std::filesystem::path& file) {
             return makeTone(name, toneRecipeFromJson(j));
         } catch (const nlohmann::json::exception& e) {
             throw ClipError(file.string() + ": " + e.what());
-        } catch (const JsonTooDeep& e) {
+        } catch (const JsonRefused& e) {
             throw ClipError(file.string() + ": " + e.what());
         } catch (const ClipError& e) {
             throw ClipError(file.string() + ": " + e.what());
