@@ -1,19 +1,46 @@
 #pragma once
-// Figures a benchmark program asks bench/run to print and judge. They travel in the JSON
-// report's context, so bench/run needs no knowledge of any one program: a ratio compares the
-// real time of two benchmarks, a time figure reads one benchmark in milliseconds.
+// Figures a benchmark program asks bench/run to print. They travel in the JSON report's
+// context, so bench/run needs no knowledge of any one program.
+//
+// A ratio is always measured as a pair: both sides sampled alternately in one benchmark
+// (A B, then B A, round after round), so that a change of machine load between the two
+// halves of a run cannot pass for a change of speed. bench/run prints the median ratio of the
+// rounds and its spread; an aim above 0 is judged.
 // Call these in main after benchmark::Initialize and before the benchmarks run.
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace cr::bench {
 
-// Prints "<label>: time(numerator) / time(denominator) (target <= limit)"; limit 0: no target.
-void declareRatio(const std::string& label, const std::string& numerator,
-                  const std::string& denominator, double limit);
+// One timed sample of a side; returns its seconds. Setup done before the clock starts (or
+// after it stops) is not counted.
+using Sample = std::function<double()>;
 
-// Prints "<label>: <ms> ms (target < limitMs)" and, when the benchmark sets items processed,
-// "<n> <itemNoun>/s"; limitMs 0: no target.
-void declareTime(const std::string& label, const std::string& benchmark, double limitMs,
+struct Pair {
+    std::string label;  // printed: "<label>: <median ratio> ..."
+    std::string name;   // the benchmark's name in the report
+    Sample numerator;
+    Sample denominator;
+    double aim = 0;  // 0: shown, not judged
+    int rounds = 11;
+};
+
+// Registers the pair's benchmark and declares its figure.
+void registerPair(Pair pair);
+
+// Prints "<label>: <ms> ms" for one benchmark, with "<n> <itemNoun>/s" when it counts items.
+// Shown, never judged: an absolute time belongs to the machine.
+void declareTime(const std::string& label, const std::string& benchmark,
                  const std::string& itemNoun = "items");
+
+// Seconds that `work` takes.
+template <class F>
+double secondsOf(F&& work) {
+    auto begin = std::chrono::steady_clock::now();
+    work();
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - begin).count();
+}
 
 }  // namespace cr::bench

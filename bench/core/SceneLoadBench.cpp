@@ -5,6 +5,8 @@
 #include <charconv>
 #include <chrono>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bench/Figures.h"
@@ -84,7 +86,10 @@ std::string sceneText(int objects) {
         if (g > 0) {
             text += ",\n";
         }
-        appendObject(text, gate, g, "#Gate " + std::to_string(next) + "/Marker A");
+        // The last group may be cut short of its markers.
+        const bool nextWhole = (next + 1) * kGroupSize <= objects;
+        appendObject(text, gate, g,
+                     "#Gate " + std::to_string(next) + (nextWhole ? "/Marker A" : ""));
         ++made;
         text += ", \"children\": [";
         for (int m = 0; m < 2 && made < objects; ++m) {
@@ -102,8 +107,8 @@ std::string sceneText(int objects) {
 }
 
 // Every object made, and the first gate's fields and reference bound.
-bool boundAsWritten(const Scene& scene) {
-    if (scene.objectCount() != kObjects || scene.roots().empty()) {
+bool boundAsWritten(const Scene& scene, int objects) {
+    if (scene.objectCount() != static_cast<std::size_t>(objects) || scene.roots().empty()) {
         return false;
     }
     const auto* probe = scene.roots().front()->getComponent<LoadProbe>();
@@ -111,32 +116,44 @@ bool boundAsWritten(const Scene& scene) {
            probe->target->name() == "Marker A";
 }
 
-void sceneLoad(benchmark::State& state) {
-    Log log(false);
-    Engine engine(log);
+// Loads a generated scene; the loader and its engine live as long as the benchmark.
+struct LoadBench {
+    Log log{false};
+    Engine engine{log};
     ComponentRegistry registry;
-    registry.add<LoadProbe>();
-    SceneLoader loader(registry, {});
+    SceneLoader loader{registry, {}};
+
+    LoadBench() { registry.add<LoadProbe>(); }
+
+    // Seconds to load `text`; the loaded scene is freed after the clock stops.
+    double load(const std::string& text, int objects) {
+        SceneLoadResult result;
+        double seconds = secondsOf(
+            [&] { result = loader.loadText(engine, text, "generated.json", "Generated", 0); });
+        if (!result.scene) {
+            throw std::runtime_error(result.error);
+        }
+        if (!boundAsWritten(*result.scene, objects)) {
+            throw std::runtime_error("the loaded scene does not match the file");
+        }
+        return seconds;
+    }
+};
+
+void sceneLoad(benchmark::State& state) {
+    LoadBench bench;
     const std::string text = sceneText(kObjects);
     for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        SceneLoadResult result = loader.loadText(engine, text, "generated.json", "Generated", 0);
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        if (!result.scene) {
-            state.SkipWithError(result.error.c_str());
-            break;
-        }
-        if (!boundAsWritten(*result.scene)) {
-            state.SkipWithError("the loaded scene does not match the file");
-            break;
-        }
+        state.SetIterationTime(bench.load(text, kObjects));
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
     state.counters["file_bytes"] =
         benchmark::Counter(static_cast<double>(text.size()), benchmark::Counter::kDefaults,
                            benchmark::Counter::kIs1024);
 }
+
+constexpr int kSmall = 10'000;
+constexpr int kLarge = 100'000;
 
 }  // namespace
 
@@ -145,7 +162,22 @@ void registerSceneLoadBenchmarks() {
         ->MinTime(0.5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    declareTime("scene load, 5000 objects", "scene_load/objects:5000", 50.0, "objects");
+    declareTime("scene load, 5000 objects", "scene_load/objects:5000", "objects");
+
+    // Per object, so a loader that is linear in the file reads 1.
+    auto bench = std::make_shared<LoadBench>();
+    auto small = std::make_shared<std::string>(sceneText(kSmall));
+    auto large = std::make_shared<std::string>(sceneText(kLarge));
+    registerPair({"scene load per object: 100,000 objects / 10,000", "pair/scene_load",
+                  [bench, large] { return bench->load(*large, kLarge) / kLarge; },
+                  [bench, small] {
+                      double seconds = 0;
+                      for (int i = 0; i < 3; ++i) {
+                          seconds += bench->load(*small, kSmall);
+                      }
+                      return seconds / (3.0 * kSmall);
+                  },
+                  1.2, 5});
 }
 
 }  // namespace cr::bench

@@ -1,8 +1,10 @@
 // A scheduler pass should cost what falls due, not what is pending: the same pass is timed
-// with 1,000 and with 100,000 calls waiting far in the future.
+// with 1,000 and with 100,000 calls waiting far in the future, alternately.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ constexpr int kOwners = 100;
 constexpr int kFewPending = 1'000;
 constexpr int kManyPending = 100'000;
 constexpr float kFarFuture = 1.0e6f;
+constexpr int kPassesPerSample = 2'000;
 
 // The target of the timed calls; counts them so a pass that ran nothing is caught.
 class TimedTarget : public Behaviour {
@@ -34,8 +37,9 @@ struct SchedulerWorld {
     Log log{false};
     Engine engine{log};
     std::vector<TimedTarget*> owners;
+    int pending;
 
-    explicit SchedulerWorld(int pending) {
+    explicit SchedulerWorld(int pendingCalls) : pending(pendingCalls) {
         for (int i = 0; i < kOwners; ++i) {
             GameObject& object = engine.scene().createObject("Timer " + std::to_string(i));
             owners.push_back(&object.addComponent<TimedTarget>());
@@ -53,85 +57,64 @@ struct SchedulerWorld {
         }
         return total;
     }
+    void checkPending() {
+        if (engine.scheduler().pendingCalls() != static_cast<std::size_t>(pending)) {
+            throw std::logic_error("a pass did not run exactly the calls that fell due");
+        }
+    }
 };
 
-void schedulerPass(benchmark::State& state, int pending, int due) {
-    SchedulerWorld world(pending);
+// Passes in which `due` calls fall due; only the passes are timed, not making the calls.
+double passes(SchedulerWorld& world, int due) {
     Scheduler& scheduler = world.engine.scheduler();
     const double now = world.engine.time().gameTime();
-    if (due == 0) {
-        for (auto _ : state) {
-            scheduler.runDue(now);
+    const long before = world.runs();
+    double seconds = 0;
+    const int count = due == 0 ? kPassesPerSample : std::max(1, kPassesPerSample / due * 10);
+    for (int p = 0; p < count; ++p) {
+        for (int i = 0; i < due; ++i) {
+            world.owners[i % kOwners]->invoke("Ping", 0);
         }
-    } else {
-        // Only the pass is timed; making the due calls is not part of it.
-        for (auto _ : state) {
-            for (int i = 0; i < due; ++i) {
-                world.owners[i % kOwners]->invoke("Ping", 0);
-            }
-            auto begin = std::chrono::steady_clock::now();
-            scheduler.runDue(now);
-            auto end = std::chrono::steady_clock::now();
-            state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        }
+        seconds += secondsOf([&] { scheduler.runDue(now); });
     }
-    if (world.runs() != static_cast<long>(state.iterations()) * due ||
-        scheduler.pendingCalls() != static_cast<std::size_t>(pending)) {
-        state.SkipWithError("a pass did not run exactly the calls that fell due");
+    if (world.runs() - before != static_cast<long>(count) * due) {
+        throw std::logic_error("a pass did not run the calls that fell due");
     }
+    world.checkPending();
+    return seconds;
 }
 
 // Destroying a component cancels its calls; that should not depend on everyone else's calls.
-void destroyWithPending(benchmark::State& state, int pending) {
-    SchedulerWorld world(pending);
+double destroys(SchedulerWorld& world) {
     Scene& scene = world.engine.scene();
-    for (auto _ : state) {
+    double seconds = 0;
+    for (int i = 0; i < kPassesPerSample; ++i) {
         GameObject& object = scene.createObject("Doomed");
         object.addComponent<TimedTarget>().invoke("Ping", kFarFuture);
-        auto begin = std::chrono::steady_clock::now();
-        scene.destroy(object);
-        scene.destroyPending();
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        seconds += secondsOf([&] {
+            scene.destroy(object);
+            scene.destroyPending();
+        });
     }
-    if (world.engine.scheduler().pendingCalls() != static_cast<std::size_t>(pending)) {
-        state.SkipWithError("destroying a component left its timed call behind");
-    }
-}
-
-std::string passName(int pending, int due) {
-    return "timed_calls/pending:" + std::to_string(pending) + "/due:" + std::to_string(due);
-}
-
-std::string destroyName(int pending) {
-    return "destroy_component/pending:" + std::to_string(pending);
+    world.checkPending();
+    return seconds;
 }
 
 }  // namespace
 
 void registerSchedulerBenchmarks() {
-    const double minSeconds = 0.1;
+    auto few = std::make_shared<SchedulerWorld>(kFewPending);
+    auto many = std::make_shared<SchedulerWorld>(kManyPending);
     for (int due : {0, 10, 100, 1000}) {
-        for (int pending : {kFewPending, kManyPending}) {
-            auto* b = benchmark::RegisterBenchmark(passName(pending, due).c_str(), schedulerPass,
-                                                   pending, due);
-            b->MinTime(minSeconds)->Unit(benchmark::kMicrosecond);
-            if (due > 0) {
-                b->UseManualTime();
-            }
-        }
-        declareRatio("timed calls ratio, " + std::to_string(due) + " due",
-                     passName(kManyPending, due), passName(kFewPending, due), 3.0);
-    }
-    for (int pending : {kFewPending, kManyPending}) {
-        benchmark::RegisterBenchmark(destroyName(pending).c_str(), destroyWithPending, pending)
-            ->MinTime(minSeconds)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+        registerPair({"timed calls ratio, " + std::to_string(due) + " due: 100,000 / 1,000 pending",
+                      "pair/timed_calls/due:" + std::to_string(due),
+                      [many, due] { return passes(*many, due); },
+                      [few, due] { return passes(*few, due); }, 3.0});
     }
     // Shown, not judged: cancelling costs the owner's own calls, so this stays near 1.
-    declareRatio("destroy with calls pending ratio", destroyName(kManyPending),
-                 destroyName(kFewPending), 0);
+    registerPair({"destroy with calls pending ratio: 100,000 / 1,000 pending",
+                  "pair/destroy_component", [many] { return destroys(*many); },
+                  [few] { return destroys(*few); }, 0});
 }
 
 }  // namespace cr::bench

@@ -80,7 +80,9 @@ struct LayerWorld {
     void step() { engine.tick(kStep); }
 };
 
-// The same bodies on bare Bullet; the car's wheels as four ray casts pushing springs.
+// The same bodies on bare Bullet, set up as the library's own examples do: static ground and
+// triggers as static objects, each box its own box shape, the car's shell in a compound only
+// because its centre of mass sits below the shell; the wheels as four ray casts pushing springs.
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -91,19 +93,16 @@ struct BareWorld {
     btBoxShape unit{btVector3(0.5f, 0.5f, 0.5f)};
     btBoxShape gate{btVector3(2, 1, 2)};
     btBoxShape shell{btVector3(0.9f, 0.3f, 2.1f)};
-    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    btCompoundShape carShape;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     btRigidBody* car = nullptr;
 
-    btCompoundShape* wrap(btCollisionShape* shape, const btTransform& at) {
-        compounds.push_back(std::make_unique<btCompoundShape>());
-        compounds.back()->addChildShape(at, shape);
-        return compounds.back().get();
-    }
     btRigidBody* addBody(btCollisionShape* shape, float mass, btVector3 at) {
         btVector3 inertia(0, 0, 0);
-        shape->calculateLocalInertia(mass, inertia);
+        if (mass > 0) {
+            shape->calculateLocalInertia(mass, inertia);
+        }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(at);
         bodies.push_back(std::make_unique<btRigidBody>(info));
@@ -111,14 +110,11 @@ struct BareWorld {
         return bodies.back().get();
     }
     BareWorld() {
-        auto ground = std::make_unique<btCollisionObject>();
-        ground->setCollisionShape(&plane);
-        world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        objects.push_back(std::move(ground));
+        world.setGravity(btVector3(0, -9.81f, 0));
+        addBody(&plane, 0, btVector3(0, 0, 0));
         for (int i = 0; i < kBoxes; ++i) {
             Vec3 p = boxSpot(i);
-            addBody(wrap(&unit, btTransform::getIdentity()), 10, btVector3(p.x, p.y, p.z));
+            addBody(&unit, 10, btVector3(p.x, p.y, p.z));
         }
         for (int i = 0; i < kTriggers; ++i) {
             Vec3 p = triggerSpot(i);
@@ -132,9 +128,18 @@ struct BareWorld {
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(o));
         }
-        btTransform shellAt(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0));
-        car = addBody(wrap(&shell, shellAt), 1200, btVector3(0, 0.6f, -10));
+        carShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.25f, 0)),
+                               &shell);
+        car = addBody(&carShape, 1200, btVector3(0, 0.6f, -10));
         car->setActivationState(DISABLE_DEACTIVATION);
+    }
+    ~BareWorld() {
+        for (auto& b : bodies) {
+            world.removeRigidBody(b.get());
+        }
+        for (auto& o : objects) {
+            world.removeCollisionObject(o.get());
+        }
     }
     void step() {
         const btTransform& pose = car->getWorldTransform();
@@ -155,30 +160,16 @@ struct BareWorld {
     }
 };
 
-// Each iteration steps a freshly built world; building it is not timed.
+// One sample steps a freshly built world; building and freeing it are not timed.
 template <class World>
-void stepFreshWorld(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<World>();
-        state.ResumeTiming();
+double stepFreshWorld() {
+    auto world = std::make_unique<World>();
+    return bench::secondsOf([&] {
         for (int i = 0; i < kSteps; ++i) {
             world->step();
         }
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
+    });
 }
-
-void BM_StepLayer(benchmark::State& state) {
-    stepFreshWorld<LayerWorld>(state);
-}
-void BM_StepBareBullet(benchmark::State& state) {
-    stepFreshWorld<BareWorld>(state);
-}
-BENCHMARK(BM_StepLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StepBareBullet)->Unit(benchmark::kMillisecond);
 
 // 500 pairs touching every step, 2 % of them changing: the diff the world does after a step.
 void BM_ContactDiff500Pairs(benchmark::State& state) {
@@ -205,10 +196,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    cr::bench::declareRatio("physics: 1 car + 200 boxes + 50 triggers, our layer / bare Bullet",
-                            "BM_StepLayer", "BM_StepBareBullet", 1.15);
+    cr::bench::registerPair({"physics: 1 car + 200 boxes + 50 triggers, our layer / bare Bullet",
+                             "pair/physics_step", stepFreshWorld<LayerWorld>,
+                             stepFreshWorld<BareWorld>, 1.15});
     cr::bench::declareTime("physics: contact diff of one step, 500 touching pairs",
-                           "BM_ContactDiff500Pairs", 0, "pairs");
+                           "BM_ContactDiff500Pairs", "pairs");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

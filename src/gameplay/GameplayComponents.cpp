@@ -11,6 +11,7 @@ namespace cr {
 void registerGameplayComponents(ComponentRegistry& registry) {
     registerRouteComponents(registry);
     registerLevelComponents(registry);
+    registerTrafficComponents(registry);
 }
 
 void registerGameComponents(ComponentRegistry& registry) {

@@ -34,6 +34,9 @@ void SteeringControllerScript::update() {
 }
 
 Vec2 SteeringControllerScript::screenSize() const {
+    if (const Gui* gui = engine().find<Gui>()) {
+        return gui->screenSize();
+    }
     if (const App* app = engine().find<App>()) {
         const ScreenSize size = app->screenSize();
         return {static_cast<float>(size.width), static_cast<float>(size.height)};
@@ -46,7 +49,7 @@ void SteeringControllerScript::SteeringWheelInit() {
     _steeringWheelGuiScale = kSizeOfWidth * screen.x;
     steeringWheelTextureRect = {0.01f * screen.x, 0.4f * screen.y, _steeringWheelGuiScale,
                                 kHeightOfSize * _steeringWheelGuiScale};
-    const ScreenRect& r = steeringWheelTextureRect;
+    const GuiRect& r = steeringWheelTextureRect;
     steeringWheelWheelCenter = {r.x + r.width / 2, screen.y - r.y - r.height / 2};
     steeringWheelsteerAngle = 0;
 }
@@ -138,7 +141,21 @@ bool SteeringControllerScript::shown() const {
 }
 
 void SteeringControllerScript::onGui() {
-    // Drawn through the immediate-mode GUI once it is in the engine.
+    Gui* gui = engine().find<Gui>();
+    if (gui == nullptr) {
+        return;
+    }
+    // Set even when the wheel is hidden; it tints the rest of the pass too.
+    gui->color = {1, 1, 1, (isTranparent ? 80.0f : 180.0f) / 255.0f};
+    if (!shown()) {
+        return;
+    }
+    gui->saveMatrix();
+    // A positive GUI rotation is clockwise on screen, the wheel's angle positive anticlockwise.
+    gui->rotateAroundPivot(-steeringWheelsteerAngle,
+                           steeringWheelTextureRect.center() + steeringWheelPivotPos);
+    gui->drawTexture(steeringWheelTextureRect, steeringWheelTexture);
+    gui->restoreMatrix();
 }
 
 }  // namespace cr

@@ -9,7 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Math.h"
-#include "platform/ui/UiLayout.h"
+#include "platform/ui/Gui.h"
 
 namespace cr {
 
@@ -23,8 +23,8 @@ public:
     float steeringWheelResetPosspeed = 200;  // degrees per second
     std::string steeringWheelTexture;
     bool steeringWheelIsTouching = false;
-    ScreenRect steeringWheelTextureRect;  // GUI space: origin top left, y down
-    Vec2 steeringWheelWheelCenter;        // touch space: origin bottom left, y up
+    GuiRect steeringWheelTextureRect;  // GUI space: origin top left, y down
+    Vec2 steeringWheelWheelCenter;     // touch space: origin bottom left, y up
     float steeringWheelOldAngle = 0;
     int touchId = -1;
     Vec2 touchPos;

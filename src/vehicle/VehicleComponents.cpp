@@ -2,14 +2,18 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "vehicle/AntiRollWheels.h"
+#include "vehicle/Car.h"
 #include "vehicle/CarTweek.h"
 #include "vehicle/Dribble.h"
+#include "vehicle/InputController.h"
 #include "vehicle/MoveCarScript.h"
+#include "vehicle/OnpointerDown.h"
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleStandardInput.h"
+#include "vehicle/WheelVisual.h"
 #include "vehicle/wingControl.h"
 
 namespace cr {
@@ -24,7 +28,11 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<MoveCarScript>()
         .add<Dribble>()
         .add<VehicleStandardInput>()
-        .add<SteeringControllerScript>();
+        .add<SteeringControllerScript>()
+        .add<OnpointerDown>()
+        .add<InputController>()
+        .add<Car>()
+        .add<WheelVisual>();
 }
 
 }  // namespace cr

@@ -22,6 +22,10 @@ namespace cr::testing {
 inline std::filesystem::path driveToFinishFile() {
     return std::filesystem::path(CR_FIXTURE_DIR) / "drive_to_finish.json";
 }
+// The same drive on the keyboard: each finger's press and lift as its button's key.
+inline std::filesystem::path keyDriveFile() {
+    return std::filesystem::path(CR_FIXTURE_DIR) / "drive_keys.json";
+}
 
 class LevelDrive {
 public:
@@ -35,12 +39,13 @@ public:
     static constexpr long kCameraPressed = 1550;
     static constexpr long kFinishShown = 1960;
 
-    explicit LevelDrive(int vehicleIndex = 2) {
+    explicit LevelDrive(int vehicleIndex = 2,
+                        const std::filesystem::path& drive = driveToFinishFile()) {
         // The button flags are class-wide and outlive levels; a drive starts with them up.
         VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
         VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
         writeSetting(kit.store, keys::VehicleIndex, vehicleIndex);
-        TimelineResult loaded = loadTimeline(driveToFinishFile());
+        TimelineResult loaded = loadTimeline(drive);
         EXPECT_TRUE(loaded.ok()) << loaded.error;
         timeline = std::move(loaded.timeline);
         startError = kit.start("TestLevel");

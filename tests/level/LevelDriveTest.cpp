@@ -192,9 +192,8 @@ TEST(LevelDriveEnd, TheFinishPanelButtonsLoadTheirScenes) {
         const char* button;
         const char* scene;
     };
-    for (const Case& c :
-         {Case{"NextLevelButton", "PhysicsTest"}, Case{"FinishHomeButton", "MainMenu"},
-          Case{"FinishPlayAgainButton", "TestLevel"}}) {
+    for (const Case& c : {Case{"NextLevelButton", "CarLevel"}, Case{"FinishHomeButton", "MainMenu"},
+                          Case{"FinishPlayAgainButton", "TestLevel"}}) {
         LevelDrive drive;
         ASSERT_EQ(drive.startError, "");
         drive.runThrough(LevelDrive::kFinishShown);

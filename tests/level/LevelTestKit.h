@@ -1,6 +1,7 @@
 #pragma once
 // A whole game without a window: every service the runner provides, the real build list and
 // content, a fresh data folder, and input queued by the test for the next frame.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "gameplay/GameplayComponents.h"
 #include "platform/app/GameServices.h"
 #include "platform/input/InputSource.h"
+#include "platform/input/KeyBindings.h"
 
 #ifndef CR_CONTENT_DIR
 #define CR_CONTENT_DIR "content"
@@ -56,6 +58,7 @@ public:
           engine(services_.engine),
           store(services_.store),
           input(services_.input),
+          inputFeed(services_.inputFeed),
           ui(services_.ui),
           ads(services_.ads),
           app(services_.app),
@@ -95,6 +98,11 @@ private:
         settings.buildList = shippedBuildList();
         settings.inputSource = &source;
         settings.registerComponents = registerGameComponents;
+        // The shipped keys, as a game run loads them.
+        KeyBindingsResult keys =
+            loadKeyBindings(std::filesystem::path(CR_CONTENT_DIR) / "input" / "keys.json");
+        EXPECT_TRUE(keys.ok()) << keys.error;
+        settings.keyBindings = std::move(keys.bindings);
         return settings;
     }
 
@@ -113,6 +121,7 @@ public:
     Engine& engine;
     SettingsStore& store;
     Input& input;
+    InputFeed& inputFeed;
     UiService& ui;
     AdPlatform& ads;
     App& app;

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for testing components on small scenes: a store in a fresh folder, input fed
-// from the test, the device's screen, and frames of a chosen length so that rates times frame
-// time come out as round numbers.
+// from the test, the device's screen, silent audio, physics, and frames of a chosen length so that
+// rates times frame time come out as round numbers.
 #include <unistd.h>
 
 #include <cmath>
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "platform/app/App.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Gui.h"
 #include "state/GlobalVariable.h"
 
 namespace cr::testing {
@@ -31,12 +34,19 @@ public:
           engine(log),
           store(log),
           input(&log),
-          app(engine, log) {
+          app(engine, log),
+          gui([this] {
+              const ScreenSize s = app.screenSize();
+              return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
+          }) {
         std::filesystem::remove_all(folder_);
         store.open(folder_ / "settings.db");
         engine.provide(store);
         engine.provide(input);
         engine.provide(app);
+        engine.provide(gui);
+        engine.provide(audio);
+        engine.provide(physics);
         engine.setScene(std::make_unique<Scene>(engine, "Test", 1));
         // The level flags are class-wide and outlive a test.
         GlobalVariable::reset();
@@ -68,10 +78,14 @@ public:
     std::filesystem::path folder_;
     float frameSeconds = 0.125f;  // exact in binary
     Log log;
+    // Services the scene's components use outlive the engine.
+    Audio audio;
+    PhysicsWorld physics;
     Engine engine;
     SettingsStore store;
     Input input;
     App app;
+    Gui gui;  // sized as the device's screen
 
 private:
     static int& counter() {

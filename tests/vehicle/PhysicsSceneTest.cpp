@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/physics/PhysicsTestKit.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/SpeedoMeter.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         registerPhysicsComponents(registry);
         registerVehicleComponents(registry);
+        registerRenderComponents(registry);  // the vehicle prefab draws its body and tyres
         SceneLoader loader(registry, CR_CONTENT_DIR);
         SceneLoadResult loaded =
             loader.loadFile(engine, "scenes/physics_test.json", "PhysicsTest", -1);

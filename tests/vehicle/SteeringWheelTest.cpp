@@ -46,13 +46,13 @@ class SteeringWheelTest : public ::testing::Test, public WheelRig {};
 TEST_F(SteeringWheelTest, TheGeometryFollowsTheScreenAtStartAndTheAngleStartsStraight) {
     frame();
     EXPECT_EQ(wheel._steeringWheelGuiScale, 300);
-    EXPECT_EQ(wheel.steeringWheelTextureRect, (ScreenRect{10, 200, 300, 279}));
+    EXPECT_EQ(wheel.steeringWheelTextureRect, (GuiRect{10, 200, 300, 279}));
     EXPECT_EQ(wheel.steeringWheelWheelCenter, (Vec2{160, 160.5f}));
     EXPECT_EQ(angle(), 0);
     EXPECT_TRUE(wheel.isTranparent);
     app.setScreenSize({2000, 1000});
     frame();
-    EXPECT_EQ(wheel.steeringWheelTextureRect, (ScreenRect{10, 200, 300, 279})) << "taken once";
+    EXPECT_EQ(wheel.steeringWheelTextureRect, (GuiRect{10, 200, 300, 279})) << "taken once";
 }
 
 TEST_F(SteeringWheelTest, CirclingClockwiseLowersTheAngleAndAnticlockwiseRaisesIt) {
@@ -164,6 +164,48 @@ TEST_F(SteeringWheelTest, AReleasedWheelSpringsBackAt200DegreesASecondWithoutOve
     EXPECT_EQ(angle(), 0);
 }
 
+TEST_F(SteeringWheelTest, ItIsDrawnFaintWhileFreeAndTurnedWithItsAngle) {
+    wheel.steeringWheelTexture = "ui/wheel.png";
+    frame();
+    ASSERT_EQ(gui.quads().size(), 1u);
+    const QuadDraw& still = gui.quads()[0];
+    EXPECT_EQ(still.texture, "ui/wheel.png");
+    EXPECT_EQ(still.color, (Color{1, 1, 1, 80.0f / 255}));
+    // The texture's top left in painter pixels (origin bottom left): the rect's top left.
+    EXPECT_FLOAT_EQ(still.corners[0].x, 10);
+    EXPECT_FLOAT_EQ(still.corners[0].y, 300);
+
+    grab(around(0.5f));
+    move(around(1.0f));
+    ASSERT_EQ(gui.quads().size(), 1u);
+    EXPECT_EQ(gui.quads()[0].color, (Color{1, 1, 1, 180.0f / 255})) << "held";
+    EXPECT_EQ(gui.color, (Color{1, 1, 1, 180.0f / 255})) << "for the rest of the pass";
+    release(around(1.0f));
+
+    struct Case {
+        const char* name;
+        float angle;
+        Vec2 pivot;
+        Vec2 topLeft;  // where the texture's top left corner lands
+    };
+    const Case cases[] = {
+        // Turned left a quarter: the wheel's top swings to the left.
+        {"a quarter left", 90, {0, 0}, {20.5f, 10.5f}},
+        {"a quarter right", -90, {0, 0}, {299.5f, 310.5f}},
+        {"half a turn about a shifted pivot", 180, {10, 0}, {330, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wheel.steeringWheelPivotPos = c.pivot;
+        wheel.steeringWheelResetPosspeed = 0;  // hold the angle still
+        Wheel::steeringWheelsteerAngle = c.angle;
+        frame();
+        ASSERT_EQ(gui.quads().size(), 1u);
+        EXPECT_NEAR(gui.quads()[0].corners[0].x, c.topLeft.x, 1e-3f);
+        EXPECT_NEAR(gui.quads()[0].corners[0].y, c.topLeft.y, 1e-3f);
+    }
+}
+
 TEST_F(SteeringWheelTest, HiddenWhenPausedFailedFinishedOrInPedalModeButStillHandled) {
     struct Case {
         const char* name;
@@ -178,17 +220,19 @@ TEST_F(SteeringWheelTest, HiddenWhenPausedFailedFinishedOrInPedalModeButStillHan
         SCOPED_TRACE(c.name);
         WheelRig t;
         t.frame();
-        EXPECT_TRUE(t.wheel.shown());
+        EXPECT_EQ(t.gui.quads().size(), 1u);
         if (c.flag != nullptr) {
             *c.flag = true;
         }
         if (c.controller != nullptr) {
             writeSetting(t.store, keys::controller, std::string(c.controller));
         }
-        EXPECT_FALSE(t.wheel.shown());
         t.grab(around(0.5f));
+        EXPECT_TRUE(t.gui.quads().empty());
+        EXPECT_EQ(t.gui.color, (Color{1, 1, 1, 80.0f / 255})) << "the colour is still set";
         t.move(around(90.5f));
         EXPECT_NEAR(t.angle(), -90, 1e-3f);
+        EXPECT_TRUE(t.gui.quads().empty());
         t.release(around(90.5f));
         const float released = t.angle();
         t.frame();
@@ -197,7 +241,7 @@ TEST_F(SteeringWheelTest, HiddenWhenPausedFailedFinishedOrInPedalModeButStillHan
     }
     writeSetting(store, keys::controller, std::string("steer"));
     frame();
-    EXPECT_TRUE(wheel.shown());
+    EXPECT_EQ(gui.quads().size(), 1u);
 }
 
 }  // namespace

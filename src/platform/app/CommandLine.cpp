@@ -14,13 +14,27 @@ bool parseNumber(const std::string& text, N& value) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 16384;
+
+// "1280x720": two whole numbers of pixels joined by an x.
+bool parseSize(const std::string& text, WindowSizeOption& size) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    return parseNumber(text.substr(0, x), size.width) &&
+           parseNumber(text.substr(x + 1), size.height) && size.width >= kSmallestSide &&
+           size.height >= kSmallestSide && size.width <= kLargestSide &&
+           size.height <= kLargestSide;
+}
+
 }  // namespace
 
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
-           "                       [--data-dir DIR] [--input FILE [--stop-after-input]] [--record "
-           "FILE]\n"
-           "                       [--seed N]\n"
+           "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
+           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot FILE.png]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -84,7 +98,21 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.seed = n;
-        } else if (flag == "--data-dir" || flag == "--input" || flag == "--record") {
+        } else if (flag == "--size") {
+            if (!value(text)) {
+                break;
+            }
+            WindowSizeOption size;
+            if (!parseSize(text, size)) {
+                parsed.error =
+                    "--size needs WIDTHxHEIGHT in pixels (64 to 16384 each), like "
+                    "1280x720, not \"" +
+                    text + "\"";
+                break;
+            }
+            o.size = size;
+        } else if (flag == "--data-dir" || flag == "--input" || flag == "--record" ||
+                   flag == "--screenshot") {
             if (!value(text)) {
                 break;
             }
@@ -94,7 +122,8 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
             }
             (flag == "--data-dir" ? o.dataDir
              : flag == "--input"  ? o.inputFile
-                                  : o.recordFile) = text;
+             : flag == "--record" ? o.recordFile
+                                  : o.screenshotFile) = text;
         } else {
             parsed.error = "unknown argument \"" + flag + "\"";
             break;

@@ -7,6 +7,11 @@
 
 namespace cr {
 
+struct WindowSizeOption {
+    int width = 0;
+    int height = 0;
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::string> scene;  // name or build index
@@ -17,6 +22,8 @@ struct Options {
     std::optional<std::string> recordFile;
     bool stopAfterInput = false;  // end a replay after the frame of its last event
     std::uint64_t seed = 1;
+    std::optional<WindowSizeOption> size;       // the window's, in pixels; else 1280x720
+    std::optional<std::string> screenshotFile;  // the last frame goes here as a PNG
     bool help = false;
     // `checkpoint-rush settings ...`: the arguments after the word "settings".
     std::optional<std::vector<std::string>> settingsArgs;

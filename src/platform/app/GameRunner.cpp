@@ -18,16 +18,18 @@
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameServices.h"
+#include "platform/app/ScreenDrawing.h"
 #include "platform/app/SdlWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsTool.h"
-#include "platform/ui/SdlUiPainter.h"
 #include "platform/ui/UiService.h"
 
 #ifndef CR_CONTENT_DIR
@@ -122,6 +124,7 @@ std::string checkRecordPath(const std::filesystem::path& file) {
     return {};
 }
 
+
 // Taken before the engine shuts down, while the last scene is live: the game's entries
 // describe that scene, whose components are gone once it unloads.
 nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup,
@@ -135,22 +138,46 @@ nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const Gam
     return summary;
 }
 
-// What a window frame draws after the engine's tick: the canvas, then the ads over it.
-struct WindowDrawing {
-    UiService& ui;
-    UiPainter* painter;
-    AdOverlayView& ads;
-};
-
 Vec2 screenVector(ScreenSize size) {
     return {static_cast<float>(size.width), static_cast<float>(size.height)};
 }
 
-int runLoop(Engine& engine, SdlWindow* window, SdlInputSource* windowInput, bool windowFeedsInput,
-            App& app, const RunLimits& limits, const WindowDrawing& drawing) {
-    if (window == nullptr) {
+// What a window shows and how it captures: the drawing, and what goes over the 3D view.
+struct WindowDrawing {
+    ScreenDrawing& screen;
+    ScreenDrawing::Overlays overlays;
+    AdOverlayView& ads;  // its close button takes taps
+};
+
+// The frame the render service drew last, when there is one.
+const RenderFrame* lastFrame(const Engine& engine) {
+    auto* render = engine.find<RenderService>();
+    return render != nullptr ? &render->lastFrame() : nullptr;
+}
+
+void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
+                  const ScreenDrawing::Overlays& overlays, Vec2 screen, PixelSize drawable) {
+    for (const CaptureRequest& request : game.capture.takeRequests()) {
+        CaptureResult result{request.path, false, "no drawing in a headless run"};
+        if (drawing != nullptr) {
+            result = drawing->capture(request, lastFrame(engine), overlays, screen, drawable);
+        }
+        if (result.written) {
+            engine.log().info("screen capture written to " + result.path);
+        } else {
+            engine.log().warning("screen capture not written: " + result.error);
+        }
+        game.capture.report(result);
+    }
+}
+
+int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSource* windowInput,
+            bool windowFeedsInput, const RunLimits& limits, const WindowDrawing* drawing) {
+    App& app = game.app;
+    if (window == nullptr || drawing == nullptr) {
         while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
             engine.tick(kHeadlessFrameSeconds);
+            takeCaptures(engine, game, nullptr, {}, {}, {});
         }
         return 0;
     }
@@ -170,17 +197,19 @@ int runLoop(Engine& engine, SdlWindow* window, SdlInputSource* windowInput, bool
             window->resize(*request, app.fullScreenRequested());
         }
         window->setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
+        // The canvas and the view follow the window as it is resized.
         app.setScreenSize(window->size());
+        const PixelSize drawable = window->drawableSize();
+        drawing->screen.beginFrame(drawable);
         engine.tick(std::min(seconds, kLongestWindowFrame));
-        Vec2 screen = screenVector(app.screenSize());
-        drawing.ads.handleInput(engine.get<Input>(), screen);
-        window->clear();
-        if (drawing.painter != nullptr) {
-            drawing.ui.draw(engine.scene(), *drawing.painter);
-            drawing.painter->begin(screen);
-            drawing.ads.draw(*drawing.painter, screen);
-            drawing.painter->end();
+        if (engine.get<Input>().getKeyDown(Key::F11)) {
+            window->toggleFullScreen();
         }
+        const Vec2 screen = screenVector(app.screenSize());
+        drawing->ads.handleInput(engine.get<Input>(), screen);
+        drawing->screen.drawOverlays(drawing->overlays, screen, drawable);
+        // The offscreen driver's window has a single buffer: captures read before the swap.
+        takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
         window->present();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                        static_cast<double>(SDL_GetPerformanceFrequency());
@@ -189,6 +218,44 @@ int runLoop(Engine& engine, SdlWindow* window, SdlInputSource* windowInput, bool
         }
     }
     return 0;
+}
+
+// The last frame again, written to `path`: in the window's context, or headless in an
+// offscreen one opened just for it. False (with a line on stderr) when it cannot be done.
+bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices& game,
+                          const WindowDrawing* drawing, SdlWindow* window,
+                          const ScreenDrawing::Overlays& overlays,
+                          const std::filesystem::path& content, Log& log) {
+    const Vec2 screen = screenVector(game.app.screenSize());
+    CaptureRequest request{path, 1};
+    CaptureResult result;
+    if (drawing != nullptr && window != nullptr) {
+        result = drawing->screen.capture(request, lastFrame(engine), overlays, screen,
+                                         window->drawableSize());
+    } else {
+        std::string error;
+        const ScreenSize size = game.app.screenSize();
+        auto offscreen = GlWindow::openOffscreen({size.width, size.height}, error);
+        if (!offscreen) {
+            std::cerr << "checkpoint-rush: cannot write the screenshot " << path
+                      << ": no GL context for drawing (" << error << ")\n";
+            return false;
+        }
+        ScreenDrawing headlessDrawing(offscreen->dialect(), log, content);
+        if (!headlessDrawing.ok()) {
+            std::cerr << "checkpoint-rush: cannot write the screenshot " << path << ": "
+                      << headlessDrawing.error() << "\n";
+            return false;
+        }
+        result = headlessDrawing.capture(request, lastFrame(engine), overlays, screen,
+                                         {size.width, size.height});
+    }
+    if (!result.written) {
+        std::cerr << "checkpoint-rush: " << result.error << "\n";
+        return false;
+    }
+    std::cout << "screenshot: " << path << std::endl;
+    return true;
 }
 
 }  // namespace
@@ -228,6 +295,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
 
+    // Optional: content without it has no keys on its buttons.
+    KeyBindingsResult keys;
+    if (std::error_code absent; std::filesystem::exists(content / "input" / "keys.json", absent)) {
+        keys = loadKeyBindings(content / "input" / "keys.json");
+        if (!keys.ok()) {
+            std::cerr << "checkpoint-rush: " << keys.error << "\n";
+            return 2;
+        }
+    }
+
     std::unique_ptr<ScriptedInput> script;
     if (options.inputFile) {
         TimelineResult timeline = ScriptedInput::load(*options.inputFile);
@@ -239,8 +316,10 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
 
     std::unique_ptr<SdlWindow> window;
+    const ScreenSize requestedSize =
+        options.size ? ScreenSize{options.size->width, options.size->height} : ScreenSize{};
     if (!options.headless) {
-        window = SdlWindow::open("Checkpoint Rush", ScreenSize{}, error);
+        window = SdlWindow::open("Checkpoint Rush", requestedSize, error);
         if (!window) {
             log.warning(error + "; running headless");
         }
@@ -263,10 +342,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
     settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.keyBindings = std::move(keys.bindings);
     settings.registerComponents = setup.registerComponents;
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;
     SceneManager& scenes = game.scenes;
+    game.app.setScreenSize(window ? window->size() : requestedSize);
     if (window) {
         // Only addresses the app has already checked as http(s) get here; SDL hands them to the
         // desktop's browser without a shell.
@@ -276,9 +357,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             }
         });
     }
-    std::unique_ptr<SdlUiPainter> painter;
-    if (window && window->renderer() != nullptr) {
-        painter = std::make_unique<SdlUiPainter>(window->renderer(), log, content);
+    std::unique_ptr<ScreenDrawing> screenDrawing;
+    if (window) {
+        screenDrawing = std::make_unique<ScreenDrawing>(window->gl().dialect(), log, content);
+        if (screenDrawing->ok()) {
+            game.render.setBackend(&screenDrawing->backend());
+        }
     }
 
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
@@ -294,8 +378,26 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
     }
     AdOverlayView adView(game.ads);
-    int code = runLoop(engine, window.get(), windowInput.get(), !script, game.app, limits,
-                       WindowDrawing{game.ui, painter.get(), adView});
+    // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
+    const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
+        game.ui.draw(engine.scene(), painter);
+        painter.begin(screen);
+        game.gui.paint(painter);
+        adView.draw(painter, screen);
+        painter.end();
+    };
+    std::optional<WindowDrawing> drawing;
+    if (screenDrawing) {
+        drawing.emplace(WindowDrawing{*screenDrawing, overlays, adView});
+    }
+    int code = runLoop(engine, game, window.get(), windowInput.get(), !script, limits,
+                       drawing ? &*drawing : nullptr);
+    if (options.screenshotFile &&
+        !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
+                              window.get(), overlays, content, log)) {
+        code = 1;
+    }
+    game.render.setBackend(nullptr);  // the drawing goes before the services do
     const nlohmann::json summary = takeSummary(engine, scenes, setup, !window);
     engine.shutdown();
     // Said by the store when it first failed; the exit code tells a script afterwards.

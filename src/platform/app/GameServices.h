@@ -13,13 +13,17 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/KeyButtons.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -32,8 +36,11 @@ struct GameServicesSettings {
     AudioOutput audioOutput = AudioOutput::Silent;
     InputSource* inputSource = nullptr;      // none: no input
     InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
+    KeyBindings keyBindings;                 // keys that press on-screen buttons
     // The game's component classes; the platform's own are registered first.
     std::function<void(ComponentRegistry&)> registerComponents;
+    // Off only to measure what drawing costs a frame: every real run has the render service.
+    bool renderService = true;
 };
 
 class GameServices {
@@ -60,8 +67,11 @@ public:
     Input input;
     InputFeed inputFeed;
     App app;
+    ScreenCapture capture;  // requests wait here for the window's next frame
     UiService ui;
     Gui gui;
+    KeyButtons keyButtons;
+    RenderService render;  // headless too: visibility and particles need it; no backend there
     ComponentRegistry registry;
     SceneLoader loader;
     SceneManager scenes;

@@ -18,60 +18,36 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize 
         error = "no display";
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
+    GlWindowSettings settings;
+    settings.title = title;
+    settings.size = {size.width, size.height};
+    std::unique_ptr<GlWindow> gl = GlWindow::open(settings, error);
+    if (!gl) {
         return nullptr;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                         size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(gl)));
 }
 
-SdlWindow::~SdlWindow() {
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+SdlWindow::~SdlWindow() = default;
 
 ScreenSize SdlWindow::size() const {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    return {w, h};
+    const PixelSize s = gl_->size();
+    return {s.width, s.height};
 }
 
 void SdlWindow::resize(ScreenSize size, bool fullScreen) {
-    SDL_SetWindowSize(window_, size.width, size.height);
-    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowSize(gl_->window(), size.width, size.height);
+    fullScreen_ = fullScreen;
+    SDL_SetWindowFullscreen(gl_->window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlWindow::toggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(gl_->window(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlWindow::setSleepAllowed(bool allowed) {
     allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
-}
-
-void SdlWindow::clear() {
-    if (renderer_ != nullptr) {
-        SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
-        SDL_RenderClear(renderer_);
-    }
-}
-
-void SdlWindow::present() {
-    if (renderer_ != nullptr) {
-        SDL_RenderPresent(renderer_);
-    }
 }
 
 }  // namespace cr

@@ -1,17 +1,15 @@
 #pragma once
-// The desktop window: opens it and presents each frame. Its events are read by the input
-// library's SDL source. SDL stays inside this file pair.
+// The desktop window with its GL context: opens it (1280x720 landscape unless asked
+// otherwise, resizable), switches full screen, and presents each frame with vsync where the
+// driver offers it. Its events are read by the input library's SDL source. SDL stays inside
+// this file pair and the GL folder.
 #include <memory>
 #include <string>
 
 #include "platform/app/App.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
+#include "platform/render/gl/GlContext.h"
 
 namespace cr {
-
-class Log;
 
 class SdlWindow {
 public:
@@ -22,18 +20,22 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
 
+    // In screen points, as the canvas and input count; drawableSize in GL's pixels.
     ScreenSize size() const;
+    PixelSize drawableSize() const { return gl_->drawableSize(); }
     void resize(ScreenSize size, bool fullScreen);
+    void toggleFullScreen();
+    bool fullScreen() const { return fullScreen_; }
     void setSleepAllowed(bool allowed);
-    void clear();
-    void present();
-    // For drawing backends that paint onto the window (the UI canvas, ad overlays).
-    SDL_Renderer* renderer() const { return renderer_; }
+    void present() { gl_->swap(); }
+    // Whether presenting waits for the display; if not, the caller paces frames.
+    bool vsync() const { return gl_->vsync(); }
+    GlWindow& gl() { return *gl_; }
 
 private:
-    SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
-    SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    explicit SdlWindow(std::unique_ptr<GlWindow> gl) : gl_(std::move(gl)) {}
+    std::unique_ptr<GlWindow> gl_;
+    bool fullScreen_ = false;
 };
 
 }  // namespace cr

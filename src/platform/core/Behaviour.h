@@ -1,6 +1,7 @@
 #pragma once
 // The base of every component. Hooks are empty by default; the engine calls them in the frame
 // order documented in Engine.h. A component belongs to one object and dies with it.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ public:
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onCollisionStay(const Collision& /*collision*/) {}
     virtual void onCollisionExit(const Collision& /*collision*/) {}
+    // Delivered after the draw when the object comes into or leaves every camera's view.
+    virtual void onBecameVisible() {}
     virtual void onBecameInvisible() {}
     virtual void onApplicationQuit() {}
 
@@ -84,7 +87,8 @@ private:
     bool destroyQueued_ = false;
     // started, enabled, alive and on an active object: the one flag the frame walks test.
     bool runnable_ = false;
-    std::size_t listIndex_ = 0;  // place in the scene's component list
+    std::size_t listIndex_ = 0;                          // place in the scene's component list
+    std::array<std::size_t, kWalkedHooks> walkIndex_{};  // place in each walk it takes part in
     GameObject* object_ = nullptr;
     const ClassInfo* info_ = nullptr;
     Lifetime lifetime_;

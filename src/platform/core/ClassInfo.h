@@ -2,6 +2,7 @@
 // What the engine knows about a component class, built once from its `describe` declaration:
 // the fields a scene file may set and the operations that may be called by name
 // (timed calls, messages and button bindings all go through the same table).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,8 +64,36 @@ struct OperationInfo {
     bool takesArgument = false;
 };
 
+// The hooks the engine walks or calls per step or frame. A class that keeps the empty default
+// of one is left out of its walk and its contact delivery. To add a hook: a value here, a line
+// in overriddenHooks (ClassInfoOf.h), and the walk or delivery that asks for it.
+enum class Hook : std::uint8_t {
+    FixedUpdate,
+    Update,
+    LateUpdate,
+    Gui,
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit,
+    Count
+};
+// The hooks before this one are the frame walks, each with its own list in the scene.
+constexpr std::size_t kWalkedHooks = static_cast<std::size_t>(Hook::TriggerEnter);
+using HookSet = std::uint32_t;
+constexpr HookSet hookBit(Hook hook) {
+    return HookSet{1} << static_cast<unsigned>(hook);
+}
+constexpr HookSet kAllHooks = (HookSet{1} << static_cast<unsigned>(Hook::Count)) - 1;
+
 struct ClassInfo {
     std::string name;
+    // Which hooks the class overrides; all of them when the class was not described from its
+    // type (a hand-made ClassInfo), so that nothing is ever skipped by mistake.
+    HookSet hooks = kAllHooks;
+    bool overrides(Hook hook) const { return (hooks & hookBit(hook)) != 0; }
     std::vector<FieldInfo> fields;
     std::map<std::string, OperationInfo, std::less<>> operations;
     std::function<std::unique_ptr<Behaviour>()> create;

@@ -8,6 +8,7 @@ Engine::Engine(Log& log, std::uint64_t seed)
     : log_(log),
       scheduler_(log),
       random_(seed),
+      effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL),
       scene_(std::make_unique<Scene>(*this, "Empty", -1)) {
     scene_->activate();
 }

@@ -52,6 +52,8 @@ public:
     const Time& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     Random& random() { return random_; }
+    // Visual randomness (particles): a stream of its own, so effects never shift the game's draws.
+    Random& effectsRandom() { return effectsRandom_; }
     Scene& scene() { return *scene_; }
 
     // Services are owned by the caller and must outlive the engine's use of them.
@@ -97,6 +99,7 @@ private:
     Time time_;
     Scheduler scheduler_;
     Random random_;
+    Random effectsRandom_;
     std::unique_ptr<Scene> scene_;
     std::unordered_map<std::type_index, void*> services_;
     std::vector<EngineService*> phases_;

@@ -110,6 +110,12 @@ inline Color lerp(Color x, Color y, float t) {
     return {lerp(x.r, y.r, t), lerp(x.g, y.g, t), lerp(x.b, y.b, t), lerp(x.a, y.a, t)};
 }
 
+// One type for camera picking and physics casts, so both can be used in one file.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit from cameras; physics casts accept any length
+};
+
 // Shortest-path spherical interpolation, t clamped to 0..1.
 Quat slerp(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.

@@ -56,6 +56,12 @@ void Scene::detachRoot(GameObject& object) {
 void Scene::componentAdded(Behaviour& component) {
     component.listIndex_ = behaviours_.size();
     behaviours_.push_back(&component);
+    for (std::size_t h = 0; h < kWalkedHooks; ++h) {
+        if (component.info_->overrides(static_cast<Hook>(h))) {
+            component.walkIndex_[h] = walks_[h].size();
+            walks_[h].push_back(&component);
+        }
+    }
     if (live_ && component.object_->activeInHierarchy_) {
         componentActivated(component);
     }
@@ -143,30 +149,35 @@ void Scene::runStarts() {
     }
 }
 
-template <class Hook>
-void Scene::walk(Hook hook, const char* hookName) {
+template <class Call>
+void Scene::walk(Hook hook, Call call, const char* hookName) {
     // Components added during the walk sit past `count` and wait for the next frame;
     // destroyed ones leave a null slot that is swept at the end of the frame.
-    const std::size_t count = behaviours_.size();
+    const std::vector<Behaviour*>& list = walks_[static_cast<std::size_t>(hook)];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list[i];
         if (b != nullptr && b->runnable_) {
-            guarded(*b, hookName, [&] { hook(*b); });
+            guarded(*b, hookName, [&] { call(*b); });
         }
     }
 }
 
 void Scene::runFixedUpdates() {
-    walk([](Behaviour& b) { b.fixedUpdate(); }, "physics step");
+    walk(
+        Hook::FixedUpdate, [](Behaviour& b) { b.fixedUpdate(); }, "physics step");
 }
 void Scene::runUpdates() {
-    walk([](Behaviour& b) { b.update(); }, "frame update");
+    walk(
+        Hook::Update, [](Behaviour& b) { b.update(); }, "frame update");
 }
 void Scene::runLateUpdates() {
-    walk([](Behaviour& b) { b.lateUpdate(); }, "after-frame update");
+    walk(
+        Hook::LateUpdate, [](Behaviour& b) { b.lateUpdate(); }, "after-frame update");
 }
 void Scene::runGui() {
-    walk([](Behaviour& b) { b.onGui(); }, "GUI pass");
+    walk(
+        Hook::Gui, [](Behaviour& b) { b.onGui(); }, "GUI pass");
 }
 void Scene::runApplicationQuit() {
     for (std::size_t i = 0, count = behaviours_.size(); i < count; ++i) {
@@ -245,6 +256,11 @@ void Scene::endComponent(Behaviour& component) {
     engine_->scheduler().stopSequences(component);
     engine_->scheduler().cancelCalls(component);
     behaviours_[component.listIndex_] = nullptr;
+    for (std::size_t h = 0; h < kWalkedHooks; ++h) {
+        if (component.info_->overrides(static_cast<Hook>(h))) {
+            walks_[h][component.walkIndex_[h]] = nullptr;
+        }
+    }
     behavioursDirty_ = true;
 }
 
@@ -296,6 +312,12 @@ void Scene::sweepBehaviours() {
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         behaviours_[i]->listIndex_ = i;
+    }
+    for (std::size_t h = 0; h < kWalkedHooks; ++h) {
+        std::erase(walks_[h], nullptr);
+        for (std::size_t i = 0; i < walks_[h].size(); ++i) {
+            walks_[h][i]->walkIndex_[h] = i;
+        }
     }
     behavioursDirty_ = false;
 }

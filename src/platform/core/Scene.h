@@ -4,6 +4,7 @@
 // update; a component added or enabled during a walk is first updated in the next frame;
 // destruction is deferred to the end of the frame, and every handle into a destroyed object
 // or an unloaded scene reads as none.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,8 +97,8 @@ private:
         return b.enabled_ && !b.destroyed_ && b.object_->activeInHierarchy_;
     }
     void reportHookFailure(Behaviour& component, const char* hook, const char* what);
-    template <class Hook>
-    void walk(Hook hook, const char* hookName);
+    template <class Call>
+    void walk(Hook hook, Call call, const char* hookName);
     void queueStart(Behaviour& component);
     void destroyNow(GameObject& object);
     void destroyComponentNow(Behaviour& component);
@@ -113,6 +114,8 @@ private:
     std::vector<GameObject*> roots_;
     // Creation order; destroyed slots hold null until the end of the frame.
     std::vector<Behaviour*> behaviours_;
+    // Per frame walk, in the same order: only the components whose class overrides its hook.
+    std::array<std::vector<Behaviour*>, kWalkedHooks> walks_;
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Behaviour>> pendingComponentDestroys_;

@@ -58,6 +58,10 @@ void Input::defineAxis(std::string_view name) {
     virtualAxes_.try_emplace(std::string(name), 0.0f);
 }
 
+void Input::feedAxis(std::string_view name, float value) {
+    virtualAxes_.insert_or_assign(std::string(name), clampAxisValue(value));
+}
+
 void Input::applyEvent(const InputEvent& event) {
     std::visit(
         [this](const auto& e) {

@@ -57,6 +57,9 @@ public:
     float getAxisRaw(std::string_view name) const;
     // Makes a name readable as 0 before its first axis event arrives.
     void defineAxis(std::string_view name);
+    // An on-screen widget's reading for a named axis, kept until it feeds another; like an
+    // axis event, a nonzero value wins over the keys. Clamped to -1..1.
+    void feedAxis(std::string_view name, float value);
 
 private:
     struct KeyAxis {

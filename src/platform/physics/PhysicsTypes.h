@@ -54,11 +54,6 @@ struct Collision {
     Transform& transform() const;
 };
 
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // need not be unit length
-};
-
 struct RaycastHit {
     Collider* collider = nullptr;
     RigidBody* rigidBody = nullptr;  // the body the hit collider belongs to, if any

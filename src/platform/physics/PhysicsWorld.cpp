@@ -100,7 +100,12 @@ struct WorldCore {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
-    WorldCore() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+    WorldCore() {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bounds follow what moved: Bullet refreshes awake objects, and we refresh the ones
+        // we place ourselves; sleeping bodies and still statics cost nothing per step.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 struct PhysicsWorld::Touch {
@@ -377,7 +382,9 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
         mask = btBroadphaseProxy::AllFilter;
         object.setActivationState(DISABLE_DEACTIVATION);
     } else {
+        // Asleep like Bullet's own static bodies: a pair of it and a sleeping body is skipped.
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        object.setActivationState(ISLAND_SLEEPING);
     }
     object.setCollisionFlags(flags);
     core.lastPosition = t.position();

@@ -1,6 +1,8 @@
 // The built-in shapes, made once on first use and shared: constant data, so a function-local
-// table is enough. Front faces wind counter-clockwise seen from outside; flat faces get flat
-// normals (their own vertices), round surfaces smooth ones.
+// table is enough. Flat faces get flat normals (their own vertices), round surfaces smooth ones.
+// Front faces wind counter-clockwise seen from outside. The world is left-handed (x right, y up,
+// z forward), so in coordinates cross(b - a, c - a) points into the shape; the view matrix's
+// flip of z turns that into GL's default counter-clockwise front face on screen.
 #include <cmath>
 #include <map>
 
@@ -17,12 +19,12 @@ public:
         mesh_.vertices.push_back({position, normal, uv, Color{}});
         return static_cast<std::uint32_t>(mesh_.vertices.size() - 1);
     }
-    // Wound so that it faces where its first vertex's normal points: the shapes below list
-    // corners in whichever order reads best.
+    // Wound to face where its first vertex's normal points: the shapes below list corners in
+    // whichever order reads best.
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const auto& v = mesh_.vertices;
         Vec3 face = cross(v[b].position - v[a].position, v[c].position - v[a].position);
-        if (dot(face, v[a].normal) < 0) {
+        if (dot(face, v[a].normal) > 0) {
             std::swap(b, c);
         }
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});

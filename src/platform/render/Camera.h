@@ -7,18 +7,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Math.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Matrix.h"
+#include "platform/render/RenderSlot.h"
 
 namespace cr {
 
 class Scene;
 
 enum class CameraClear { Sky = 0, SolidColor = 1, DepthOnly = 2 };
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // unit length
-};
 
 class Camera : public Behaviour {
 public:
@@ -31,14 +28,21 @@ public:
 
     static Camera* main(const Scene& scene);
 
+    void onEnable() override;
+    void onDisable() override;
+
     Vec2 screenSize() const;
     float aspect() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
-    // Through the near plane at the point, away from the camera.
+    // Starts on the near plane at the point and leads away from the camera; unit direction.
     Ray screenPointToRay(Vec2 screenPoint) const;
     // x, y in pixels; z the distance in front of the camera (negative: behind it).
     Vec3 worldToScreenPoint(Vec3 world) const;
+    // The physics ray cast along screenPointToRay; none without a physics service.
+    std::optional<RaycastHit> raycastScreenPoint(Vec2 screenPoint,
+                                                 float maxDistance = kInfiniteDistance,
+                                                 const RaycastFilter& filter = {}) const;
 
     static void describe(Describe<Camera>& d) {
         d.field("fieldOfView", &Camera::fieldOfView)
@@ -48,6 +52,10 @@ public:
             .field("backgroundColor", &Camera::backgroundColor)
             .field("depth", &Camera::depth);
     }
+
+private:
+    friend class RenderService;
+    RenderSlot slot_;
 };
 
 }  // namespace cr

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "platform/render/ContentFile.h"
+#include "platform/core/ContentFile.h"
 
 namespace cr {
 namespace {
@@ -753,6 +753,12 @@ GltfResult loadGltf(const std::filesystem::path& contentRoot, const std::string&
     mesh.name = name;
     if (result.error = Baker(model).bake(mesh); !result.error.empty()) {
         return result;
+    }
+    // glTF is right-handed with a model's right at -x; ours is left-handed with right at +x.
+    // The mirror leaves the index order as it is: counter-clockwise seen from outside stays so.
+    for (auto& v : mesh.vertices) {
+        v.position.x = -v.position.x;
+        v.normal.x = -v.normal.x;
     }
     mesh.bounds.min = mesh.bounds.max = mesh.vertices.front().position;
     for (const auto& v : mesh.vertices) {

@@ -7,6 +7,8 @@
 
 namespace cr {
 
+class Transform;
+
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -32,5 +34,9 @@ struct Mat4 {
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
     friend bool operator==(const Mat4&, const Mat4&) = default;
 };
+
+// Local to world: the parents' matrices times the object's own, so non-uniform scale under a
+// rotated parent comes out right.
+Mat4 worldMatrix(const Transform& transform);
 
 }  // namespace cr

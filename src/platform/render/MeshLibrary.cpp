@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
-#include "platform/render/ContentFile.h"
+#include "platform/core/ContentFile.h"
 #include "platform/render/GltfLoader.h"
 
 namespace cr {

@@ -3,31 +3,35 @@
 // "sphere", "cylinder", "capsule", "plane", "quad", "ramp") or glTF files under content/
 // ("meshes/truck.glb"). `materials` holds one or more looks; `materialIndex` picks the one
 // drawn, so a vehicle's colours are a list and a choice.
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/Renderer.h"
 
 namespace cr {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Renderer {
 public:
     std::string mesh = "cube";
     std::vector<Material> materials{Material{}};
     int materialIndex = 0;
     bool castShadows = true;
 
+    MeshRenderer() : Renderer(Kind::Mesh) {}
+
     // The material drawn: the chosen one, or the first when the index is out of range.
     const Material& material() const;
-    void setColor(Color color);                 // of the material drawn
-    void setMainTexture(std::string texture);   // of the material drawn
+    void setColor(Color color);                // of the material drawn
+    void setMainTexture(std::string texture);  // of the material drawn
     // World-space box around the mesh, from the mesh's bounds (a unit box before it loads).
-    Bounds worldBounds() const;
-    bool isVisible() const { return visible_; }
+    Bounds worldBounds() const override;
+    // Drawn as part of a static batch instead of on its own.
+    bool isBatched() const;
 
     static void describe(Describe<MeshRenderer>& d) {
         d.field("mesh", &MeshRenderer::mesh)
@@ -37,11 +41,7 @@ public:
     }
 
 private:
-    friend class RenderService;
-    MeshRef loaded_;            // set by the render service
-    std::string loadedName_;    // what loaded_ was loaded for
-    bool visible_ = false;      // seen by a camera last frame
-    bool batched_ = false;      // drawn by a static batch instead
+    Material& editableMaterial();
 };
 
 }  // namespace cr

@@ -49,7 +49,7 @@ struct Billboard {
 
 struct WorldText {
     std::string text;
-    Mat4 world;   // the text's plane: x right, y up, facing -z of this matrix towards viewers
+    Mat4 world;      // the text's plane: x right, y up, facing -z of this matrix towards viewers
     float size = 1;  // letter height in world units
     Color color;
 };
@@ -96,8 +96,8 @@ public:
 namespace cr {
 
 // The draw calls a frame takes, by one rule for both backends: per pass, the sky (when it
-// clears to sky), one per batch, one per shadow-casting opaque batch for the shadow map, one
-// for all billboards, one per world text.
+// clears to sky), one per batch, one per shadow-casting opaque batch for the shadow map (when
+// the environment has shadows), one for all billboards (when there are any), one per world text.
 int countDrawCalls(const RenderFrame& frame);
 
 }  // namespace cr

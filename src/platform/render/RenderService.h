@@ -1,22 +1,39 @@
 #pragma once
-// The drawing service. Each frame, in the engine's draw phase, it walks the live scene once:
+// The drawing service. Each frame, in the engine's draw phase, it walks what is live once:
 // cameras by depth, then for each camera the renderers whose world bounds meet its frustum,
 // gathered into flat batches of equal mesh and material (one instanced draw each), plus
 // particles, sprites and world texts. The frame goes to a backend: GL in a window or an
 // offscreen context, none headless. Visibility (onBecameVisible / onBecameInvisible) is
 // worked out here, so a headless run sees the same events as a window.
+// Cost: components enlist themselves when enabled, so a frame touches only what draws; lookups
+// (mesh, material ids) are cached on each renderer and all lists are reused between frames.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/RenderFrame.h"
 
 namespace cr {
 
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
+class SceneLighting;
+class SpriteRenderer;
+class StaticBatch;
+class TextMesh;
+
 class RenderService : public EngineService {
 public:
     using ScreenSizeSource = std::function<Vec2()>;
+    static constexpr Vec2 kDefaultScreenSize{1280, 720};
 
     RenderService(Engine& engine, std::filesystem::path contentRoot,
                   ScreenSizeSource screenSize = {});
@@ -28,19 +45,98 @@ public:
 
     void draw(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
+    void sceneLoaded(Engine& engine, Scene& scene) override;
 
     const RenderFrame& lastFrame() const { return frame_; }
-    int drawCalls() const;  // the last frame's, by the backend's count or the shared rule
+    int drawCalls() const { return drawCalls_; }  // the last frame's, by the backend or the rule
     MeshLibrary& meshes() { return meshes_; }
     TextureLibrary& textures() { return textures_; }
+    // The mesh a renderer draws, loaded once per mesh name and kept on the renderer.
+    const MeshRef& meshFor(MeshRenderer& renderer);
+
+    // Components enlist while enabled on an active object.
+    void add(Camera& camera);
+    void remove(Camera& camera);
+    void add(Renderer& renderer);
+    void remove(Renderer& renderer);
+    void add(ParticleSystem& system);
+    void remove(ParticleSystem& system);
+    void add(TextMesh& text);
+    void remove(TextMesh& text);
+    void add(SceneLighting& lighting);
+    void remove(SceneLighting& lighting);
+    void add(StaticBatch& batch);
+    void remove(StaticBatch& batch);
 
 private:
+    struct MaterialEntry {
+        Material material;
+        ImageRef texture;
+    };
+    struct DrawItem {
+        std::uint64_t key;
+        float distance;  // squared, from the camera: transparent order
+        std::uint32_t order;
+        const Mat4* world;
+    };
+    struct VisibilityChange {
+        Handle<GameObject> object;
+        bool wasVisible;  // as last delivered, from the renderer that changed
+    };
+
+    void prepareRenderers();
+    void prepareRenderer(std::size_t index);
+    void prepareBatches();
+    void buildPass(const Camera& camera, RenderPass& pass);
+    void gatherBillboards(const class Frustum& frustum, RenderPass& pass);
+    void gatherTexts(const class Frustum& frustum, RenderPass& pass) const;
+    void emitBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& out);
+    void recycle(std::vector<DrawBatch>& batches);
+    DrawBatch takeBatch();
+    std::uint32_t meshId(const MeshRef& mesh);
+    std::uint32_t materialId(const Material& material);
+    std::uint64_t sortKey(std::uint32_t materialId, std::uint32_t meshId, bool castShadows) const;
+    void noteVisibility();
+    void deliverVisibility(GameObject& object, bool wasVisible);
+
     Engine& engine_;
     ScreenSizeSource screenSize_;
     RenderBackend* backend_ = nullptr;
     MeshLibrary meshes_;
     TextureLibrary textures_;
     RenderFrame frame_;
+    int drawCalls_ = 0;
+    bool unloading_ = false;
+
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<TextMesh*> texts_;
+    std::vector<SceneLighting*> lightings_;
+    std::vector<StaticBatch*> batches_;
+
+    // Id tables; cleared (a new generation) on a scene load or when colours churn too much.
+    std::uint32_t generation_ = 1;
+    std::vector<MeshRef> meshTable_;
+    std::unordered_map<const MeshData*, std::uint32_t> meshIds_;
+    std::vector<MaterialEntry> materialTable_;
+    MeshRef quad_;
+
+    // Per-frame scratch, kept for its capacity.
+    std::vector<Camera*> cameraOrder_;
+    std::vector<Mat4> worlds_;
+    std::vector<Bounds> bounds_;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint8_t> drawable_;  // 0: not drawn, 1: opaque, 2: transparent
+    std::vector<std::uint8_t> seen_;
+    std::vector<Mat4> batchWorlds_;
+    std::vector<DrawItem> opaqueItems_;
+    std::vector<DrawItem> transparentItems_;
+    std::vector<DrawBatch> batchPool_;
+    std::vector<VisibilityChange> changes_;
+    std::vector<VisibilityChange> pendingChanges_;  // from renderers that left
+    std::unordered_set<const GameObject*> changedObjects_;
+    std::vector<Handle<Behaviour>> listeners_;
 };
 
 }  // namespace cr

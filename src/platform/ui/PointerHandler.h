@@ -2,7 +2,8 @@
 // Lets a component hear pointers on its object, for press-and-hold controls. A component
 // deriving from Behaviour and this interface receives the events while it is enabled, the same
 // way a Button does: down when a finger lands on the object, up when that same finger lifts
-// (wherever it is by then), click when it lifts over the same object.
+// (wherever it is by then), click when it lifts over the same object; drag whenever that
+// finger moves in between.
 #include "platform/core/Math.h"
 
 namespace cr {
@@ -23,6 +24,7 @@ public:
     virtual void onPointerDown(const PointerEventData& /*event*/) {}
     virtual void onPointerUp(const PointerEventData& /*event*/) {}
     virtual void onPointerClick(const PointerEventData& /*event*/) {}
+    virtual void onDrag(const PointerEventData& /*event*/) {}
 };
 
 }  // namespace cr

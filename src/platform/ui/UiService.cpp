@@ -106,6 +106,10 @@ void UiService::readTouches(const Input& input) {
             case TouchPhase::Canceled:
                 release(key, nullptr, touch.position, false);
                 break;
+            case TouchPhase::Moved:
+                drag(key, touch.position);
+                down.insert(key);
+                break;
             default:
                 down.insert(key);
                 break;
@@ -138,6 +142,9 @@ void UiService::readMouse(const Input& input) {
             return;
         }
     }
+    if (!down && input.getPointerButton(0)) {
+        drag(key, at);
+    }
     if (down) {
         pressAt(key, at);
         if (up && !input.getPointerButton(0)) {
@@ -155,7 +162,7 @@ bool UiService::pressOn(PointerKey key, GameObject& receiver, Vec2 point) {
     if (presses_.contains(key)) {
         release(key, nullptr, point, false);  // its end was lost
     }
-    Press press{Handle<GameObject>(&receiver), false};
+    Press press{Handle<GameObject>(&receiver), false, point};
     const PointerEventData event{key.id, point, &receiver};
     Scene& scene = receiver.scene();
     for (Behaviour* c : componentsOf(receiver)) {
@@ -173,6 +180,25 @@ bool UiService::pressOn(PointerKey key, GameObject& receiver, Vec2 point) {
     }
     presses_[key] = press;
     return true;
+}
+
+void UiService::drag(PointerKey key, Vec2 point) {
+    auto found = presses_.find(key);
+    if (found == presses_.end() || found->second.at == point) {
+        return;
+    }
+    found->second.at = point;
+    GameObject* receiver = found->second.receiver.get();
+    if (receiver == nullptr) {
+        return;
+    }
+    const PointerEventData event{key.id, point, receiver};
+    Scene& scene = receiver->scene();
+    for (Behaviour* c : componentsOf(*receiver)) {
+        if (auto* handler = dynamic_cast<PointerHandler*>(c); handler && usable(*c)) {
+            scene.guarded(*c, "onDrag", [&] { handler->onDrag(event); });
+        }
+    }
 }
 
 bool UiService::release(PointerKey key, GameObject* over, Vec2 point, bool mayClick) {

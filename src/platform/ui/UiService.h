@@ -75,12 +75,14 @@ private:
     struct Press {
         Handle<GameObject> receiver;
         bool buttonHeld = false;  // the Button took it (it was interactable then)
+        Vec2 at;                  // where the pointer was last seen
     };
 
     void readTouches(const Input& input);
     void readMouse(const Input& input);
     bool pressAt(PointerKey key, Vec2 point);
     bool pressOn(PointerKey key, GameObject& receiver, Vec2 point);
+    void drag(PointerKey key, Vec2 point);
     // True when the release clicked.
     bool release(PointerKey key, GameObject* over, Vec2 point, bool mayClick);
     bool releaseNamed(std::string_view name, bool& clicked);

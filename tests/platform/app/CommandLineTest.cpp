@@ -34,6 +34,16 @@ TEST(CommandLineTest, GoodLinesFillTheOptions) {
              EXPECT_EQ(o.seed, 1u);
              EXPECT_FALSE(o.help);
              EXPECT_FALSE(o.settingsArgs);
+             EXPECT_FALSE(o.size);
+             EXPECT_FALSE(o.screenshotFile);
+         }},
+        {"window size and screenshot",
+         {"--size", "800x1280", "--screenshot", "shots/a b.png"},
+         [](const Options& o) {
+             ASSERT_TRUE(o.size);
+             EXPECT_EQ(o.size->width, 800);
+             EXPECT_EQ(o.size->height, 1280);
+             EXPECT_EQ(o.screenshotFile, "shots/a b.png");  // as given, spaces and all
          }},
         {"every flag",
          {"--headless", "--scene", "MainMenu", "--seconds", "2.5", "--frames", "90", "--data-dir",
@@ -124,6 +134,20 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
         {{"--seed", "-1"}, "--seed needs a whole number, not \"-1\""},
         {{"--seed", "0x10"}, "--seed needs a whole number, not \"0x10\""},
         {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--size"}, "--size needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a path"},
+        {{"--size", "1280"},
+         "--size needs WIDTHxHEIGHT in pixels (64 to 16384 each), like "
+         "1280x720, not \"1280\""},
+        {{"--size", "1280x"}, "not \"1280x\""},
+        {{"--size", "x720"}, "not \"x720\""},
+        {{"--size", "-1280x720"}, "not \"-1280x720\""},
+        {{"--size", "1280x720x2"}, "not \"1280x720x2\""},
+        {{"--size", "0x0"}, "not \"0x0\""},
+        {{"--size", "32x720"}, "not \"32x720\""},
+        {{"--size", "99999x720"}, "not \"99999x720\""},
+        {{"--size", "12.5x720"}, "not \"12.5x720\""},
     };
     for (const BadLine& line : lines) {
         std::string shown;
@@ -138,9 +162,9 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
 
 TEST(CommandLineTest, UsageNamesEveryFlagAndTheSettingsCommands) {
     const std::string usage = usageText();
-    for (const char* word :
-         {"--headless", "--scene", "--seconds", "--frames", "--data-dir", "--input", "--record",
-          "--seed", "settings", "list", "get", "set", "delete", "clear"}) {
+    for (const char* word : {"--headless", "--scene", "--seconds", "--frames", "--data-dir",
+                             "--input", "--record", "--seed", "--size", "--screenshot", "settings",
+                             "list", "get", "set", "delete", "clear"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -148,6 +148,7 @@ TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {
           (scratch_ / "none.json").string()},
          {"none.json", "cannot open"}},
         {"bad settings command", {"settings", "fly"}, {"unknown command fly"}},
+        {"bad window size", {"--size", "wide"}, {"--size needs WIDTHxHEIGHT", "usage:"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +177,59 @@ TEST_F(AppRunTest, ABrokenStartUpSceneExitsWithCode2NamingFileObjectAndField) {
         EXPECT_NE(outcome.err.find(fragment), std::string::npos)
             << "missing \"" << fragment << "\" in: " << outcome.err;
     }
+}
+
+// The size of a PNG file from its header; 0x0 when it is no PNG.
+std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string bytes = readWholeFile(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) {
+        return {0, 0};
+    }
+    auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+        }
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(AppRunTest, AScreenshotOfTheLastFrameIsWrittenInAWindowAndHeadless) {
+    struct Case {
+        const char* name;
+        Args args;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        {"a window of the asked size", {"--size", "640x360"}, {640, 360}},
+        {"headless, in an offscreen context of its own", {"--headless"}, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A relative path is used as given, from the working folder; spaces need no quoting.
+        Args args = {"--scene",    "MainMenu",     "--frames",     "3",
+                     "--data-dir", data_.string(), "--screenshot", "last frame.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const fs::path shot = scratch_ / "last frame.png";
+        fs::remove(shot);
+        Outcome outcome = run(args);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        EXPECT_NE(outcome.out.find("screenshot: last frame.png\n"), std::string::npos)
+            << outcome.out;
+        EXPECT_EQ(pngSize(shot), c.size);
+        // The summary stays the last line.
+        EXPECT_TRUE(nlohmann::json::parse(lines(outcome.out).back(), nullptr, false).is_object());
+    }
+}
+
+TEST_F(AppRunTest, AScreenshotThatCannotBeWrittenFailsTheRunAndSaysWhere) {
+    Outcome outcome = run({"--headless", "--scene", "MainMenu", "--frames", "2", "--data-dir",
+                           data_.string(), "--screenshot", "no/such/folder/shot.png"});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.err.find("cannot write no/such/folder/shot.png"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.out.find("screenshot:"), std::string::npos);
 }
 
 TEST_F(AppRunTest, ARecordedScriptedRunGivesBackTheScript) {

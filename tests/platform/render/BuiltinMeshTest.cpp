@@ -62,10 +62,10 @@ TEST_P(BuiltinMeshTest, HasItsSizeAndFacesOutwards) {
         Vec3 face = cross(b.position - a.position, c.position - a.position);
         ASSERT_GT(face.length(), 1e-6f) << "degenerate triangle " << t / 3;
         for (const MeshVertex* v : {&a, &b, &c}) {
-            // Counter-clockwise seen from where the normal points.
-            EXPECT_GT(dot(face, v->normal), 0.0f) << "triangle " << t / 3;
+            // Counter-clockwise seen from where the normal points, in a left-handed world.
+            EXPECT_LT(dot(face, v->normal), 0.0f) << "triangle " << t / 3;
             if (shape.flat) {
-                expectNear(v->normal, face.normalized(), "flat normal");
+                expectNear(v->normal, -face.normalized(), "flat normal");
             }
         }
     }

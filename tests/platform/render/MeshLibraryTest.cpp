@@ -69,31 +69,38 @@ std::size_t linesNaming(const Log& log, const std::string& fragment) {
         [&](const std::string& line) { return line.find(fragment) != std::string::npos; }));
 }
 
-// The hand-written model: one square mesh on three nodes, a parent moved 10 m along x with
-// a child scaled twice and moved 5 m along z (by matrix) and a child turned 90° about y.
+// The hand-written model: one square mesh on three nodes, a parent moved 10 m along glTF's x
+// with a child scaled twice and moved 5 m along z (by matrix) and a child turned 90° about y.
+// glTF's x is our -x: a model's right side is at glTF -x.
 void expectSquareModel(const MeshRef& mesh) {
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->vertices.size(), 12u);
     EXPECT_EQ(mesh->indices.size(), 18u);
-    EXPECT_NEAR(mesh->bounds.min.x, 10, 1e-5);
+    EXPECT_NEAR(mesh->bounds.min.x, -12, 1e-5);
     EXPECT_NEAR(mesh->bounds.min.y, 0, 1e-5);
     EXPECT_NEAR(mesh->bounds.min.z, -1, 1e-5);
-    EXPECT_NEAR(mesh->bounds.max.x, 12, 1e-5);
+    EXPECT_NEAR(mesh->bounds.max.x, -10, 1e-5);
     EXPECT_NEAR(mesh->bounds.max.y, 2, 1e-5);
     EXPECT_NEAR(mesh->bounds.max.z, 5, 1e-5);
     for (const MeshVertex& v : mesh->vertices) {
         EXPECT_EQ(v.color, (Color{1, 0, 0, 1}));  // the material's base colour
     }
     // The parent's own square, then the scaled child's, then the turned child's.
-    EXPECT_NEAR(mesh->vertices[2].position.x, 11, 1e-5);
-    EXPECT_NEAR(mesh->vertices[6].position.x, 12, 1e-5);
+    EXPECT_NEAR(mesh->vertices[2].position.x, -11, 1e-5);
+    EXPECT_NEAR(mesh->vertices[6].position.x, -12, 1e-5);
     EXPECT_NEAR(mesh->vertices[6].position.y, 2, 1e-5);
     EXPECT_NEAR(mesh->vertices[6].position.z, 5, 1e-5);
     EXPECT_NEAR(mesh->vertices[9].position.z, -1, 1e-5);
-    EXPECT_NEAR(mesh->vertices[9].normal.x, 1, 1e-5);
+    EXPECT_NEAR(mesh->vertices[9].normal.x, -1, 1e-5);
     EXPECT_NEAR(mesh->vertices[9].normal.z, 0, 1e-5);
-    for (std::uint32_t index : mesh->indices) {
-        EXPECT_LT(index, mesh->vertices.size());
+    // Front faces wind as the built-in shapes' do.
+    for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        ASSERT_LT(std::max({mesh->indices[t], mesh->indices[t + 1], mesh->indices[t + 2]}),
+                  mesh->vertices.size());
+        const MeshVertex& a = mesh->vertices[mesh->indices[t]];
+        const MeshVertex& b = mesh->vertices[mesh->indices[t + 1]];
+        const MeshVertex& c = mesh->vertices[mesh->indices[t + 2]];
+        EXPECT_LT(dot(cross(b.position - a.position, c.position - a.position), a.normal), 0);
     }
 }
 
@@ -274,6 +281,33 @@ TEST(TextureLibrary, RefusesWhatIsNotAPngInsideTheFolderAndSaysSoOnce) {
     EXPECT_TRUE(log.contains("texture \"../render/content/textures/corners.png\": \"..\" in path"));
     EXPECT_TRUE(log.contains("texture \"/etc/hostname\": absolute path"));
     EXPECT_TRUE(log.contains("texture \"textures\": not a regular file"));
+}
+
+}  // namespace
+}  // namespace cr
+
+namespace cr {
+namespace {
+
+TEST(ContentMeshes, TheCarBodyIsCarSizedWithItsOriginAtTheCentreBottom) {
+    Log log(false);
+    MeshLibrary library(CR_CONTENT_DIR, log);
+    MeshRef body = library.get("meshes/car_body.glb");
+    ASSERT_NE(body, nullptr) << (log.recent().empty() ? "" : log.recent().back());
+    EXPECT_FLOAT_EQ(body->bounds.min.y, 0);
+    EXPECT_NEAR(body->bounds.max.x - body->bounds.min.x, 1.85f, 0.05f);
+    EXPECT_NEAR(body->bounds.max.z - body->bounds.min.z, 4.1f, 0.1f);
+    EXPECT_NEAR(body->bounds.center().x, 0, 1e-4f);
+    EXPECT_NEAR(body->bounds.center().z, 0, 1e-4f);
+    EXPECT_GT(body->bounds.max.y, 1.2f);
+    // Paint is white (the material tints it); glass is dark.
+    bool white = false, dark = false;
+    for (const MeshVertex& v : body->vertices) {
+        white = white || v.color == Color{1, 1, 1, 1};
+        dark = dark || (v.color.r < 0.2f && v.color.b < 0.3f);
+    }
+    EXPECT_TRUE(white);
+    EXPECT_TRUE(dark);
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ public:
 
     Engine& engine() { return engine_; }
     UiService& ui() { return ui_; }
+    Input& input() { return input_; }
     Log& log() { return log_; }
 
     Vec2 screen{1280, 720};

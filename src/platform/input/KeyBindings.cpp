@@ -1,0 +1,85 @@
+#include "platform/input/KeyBindings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/TextPosition.h"
+#include "platform/input/KeyNames.h"
+
+namespace cr {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+bool isNote(std::string_view field) {
+    return !field.empty() && field.front() == '_';
+}
+
+// The problem with one entry, or empty.
+std::string readBindings(const Json& root, KeyBindings& out) {
+    if (!root.is_object()) {
+        return "the file must be an object with \"bindings\"";
+    }
+    for (const auto& [field, value] : root.items()) {
+        if (field != "bindings" && !isNote(field)) {
+            return "unknown field " + inQuotes(field) + " (expected \"bindings\")";
+        }
+    }
+    const auto bindings = root.find("bindings");
+    if (bindings == root.end() || !bindings->is_object()) {
+        return "\"bindings\" must be an object of key name to button name";
+    }
+    for (const auto& [name, button] : bindings->items()) {
+        if (isNote(name)) {
+            continue;
+        }
+        const std::string where = "bindings." + inQuotes(name);
+        const int code = keyCodeFromName(name);
+        if (code == 0) {
+            return where + ": unknown key name; known names: " + knownKeyNames();
+        }
+        if (!button.is_string() || button.get<std::string>().empty()) {
+            return where + ": the button must be an object name, not " + button.dump();
+        }
+        out.push_back({code, button.get<std::string>()});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const KeyBinding& a, const KeyBinding& b) { return a.key < b.key; });
+    return {};
+}
+
+}  // namespace
+
+KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourceName) {
+    const std::string source(sourceName);
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
+    }
+    KeyBindingsResult result;
+    if (std::string problem = readBindings(root, result.bindings); !problem.empty()) {
+        return {{}, source + ": " + problem};
+    }
+    return result;
+}
+
+KeyBindingsResult loadKeyBindings(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {{}, path.string() + ": cannot open the key bindings"};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseKeyBindings(text.str(), path.string());
+}
+
+}  // namespace cr

@@ -1,0 +1,20 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/RenderService.h"
+
+namespace cr {
+
+void Renderer::onEnable() {
+    if (auto* service = engine().find<RenderService>()) {
+        service->add(*this);
+    }
+}
+
+void Renderer::onDisable() {
+    if (auto* service = engine().find<RenderService>()) {
+        service->remove(*this);
+    }
+}
+
+}  // namespace cr

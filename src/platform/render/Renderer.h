@@ -1,0 +1,58 @@
+#pragma once
+// The base of what draws into the world (meshes, sprites). A renderer takes part in drawing
+// and in visibility while it is enabled on an active object: its object is visible while any
+// camera's view meets the world bounds of any of its renderers.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/RenderSlot.h"
+
+namespace cr {
+
+class Renderer : public Behaviour {
+public:
+    enum class Kind { Mesh, Sprite };
+
+    void onEnable() override;
+    void onDisable() override;
+
+    virtual Bounds worldBounds() const = 0;
+    // Seen by a camera in the last drawn frame.
+    bool isVisible() const { return slot_.visible; }
+    Kind kind() const { return kind_; }
+
+protected:
+    explicit Renderer(Kind kind) : kind_(kind) {}
+    const MeshRef& loadedMesh() const { return cache_.loaded; }
+    bool batchedFlag() const { return cache_.batched; }
+
+private:
+    friend class RenderService;
+    friend class StaticBatch;
+
+    // The render service's lookups, kept so a frame needs no searching; a copy starts
+    // without them, except the shared mesh.
+    struct Cache {
+        MeshRef loaded;
+        std::string loadedName;  // what `loaded` was loaded for
+        bool loadTried = false;
+        Material material;  // what the ids were looked up for
+        std::uint32_t materialId = 0;
+        std::uint32_t meshId = 0;
+        std::uint32_t generation = 0;  // the service's table generation; 0: never looked up
+        bool batched = false;          // drawn by a static batch instead
+        Cache() = default;
+        Cache(const Cache& other)
+            : loaded(other.loaded), loadedName(other.loadedName), loadTried(other.loadTried) {}
+        Cache& operator=(const Cache&) = delete;
+    };
+
+    Kind kind_;
+    RenderSlot slot_;
+    Cache cache_;
+};
+
+}  // namespace cr

@@ -1,0 +1,16 @@
+# Writes a C++ file holding every shader source as a raw string, so the game carries its
+# shaders inside the binary. Called at build time: cmake -DOUT=... -DFILES="a;b" -P this.
+file(GLOB FILES ${DIR}/*.vert ${DIR}/*.frag)
+list(SORT FILES)
+set(body "// Made at build time from src/platform/render/gl/shaders/.\n")
+string(APPEND body "#include \"platform/render/gl/GlShaders.h\"\n\nnamespace cr {\n\n")
+string(APPEND body "const std::vector<ShaderFile>& shaderFiles() {\n")
+string(APPEND body "    static const std::vector<ShaderFile> files = {\n")
+foreach(file ${FILES})
+    get_filename_component(name ${file} NAME)
+    file(READ ${file} text)
+    string(APPEND body "        {\"${name}\", R\"glsl(${text})glsl\"},\n")
+endforeach()
+string(APPEND body "    };\n    return files;\n}\n\n}  // namespace cr\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

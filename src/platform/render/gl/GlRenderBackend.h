@@ -1,0 +1,82 @@
+#pragma once
+// Turns a RenderFrame into pixels with GL, in the frame's order: per pass, the sun's shadow
+// map (shadow-casting opaque batches, seen from the sun around the camera's focus), the clear
+// or the sky gradient, opaque batches, billboards, transparent batches, world texts. Every
+// batch is one instanced draw; `drawCalls` counts what was issued, which is the shared rule's
+// count for a frame whose meshes all have triangles. Needs a current context of its dialect
+// for its whole life.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlQuads.h"
+#include "platform/render/gl/GlResources.h"
+
+namespace cr {
+
+class GlGlyphAtlas;
+
+struct GlBackendSettings {
+    int shadowMapSize = 2048;  // pixels a side
+};
+
+class GlRenderBackend : public RenderBackend {
+public:
+    // Without an atlas world texts are counted but not drawn.
+    GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBackendSettings settings = {});
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+    ~GlRenderBackend() override;
+
+    // False when a shader did not build; `error` says which and why. Nothing is drawn then.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Where frames go: a framebuffer (0: the window's) of this many pixels. Without a size
+    // the frame's own width and height are used. A larger target than the frame draws the
+    // same view at a finer grain (captures at k times the size).
+    void setTarget(unsigned framebuffer, PixelSize pixels);
+
+    // The whole target in one colour, depth reset: the screen before a frame or without one.
+    void clear(Color color);
+    void render(const RenderFrame& frame) override;
+    int drawCalls() const override { return drawCalls_; }
+
+    GlMeshCache& meshes() { return meshes_; }
+    GlTextureCache& textures() { return textures_; }
+
+private:
+    struct Programs;
+    void drawPass(const RenderFrame& frame, const RenderPass& pass, PixelSize pixels);
+    bool drawShadows(const RenderFrame& frame, const RenderPass& pass, Mat4& lightMatrix);
+    void drawBatch(const DrawBatch& batch, bool shadowPass);
+    void setLitUniforms(const RenderFrame& frame, const RenderPass& pass,
+                        const Mat4& viewProjection, const Mat4& lightMatrix, bool shadows);
+    void drawBillboards(const RenderPass& pass, const Mat4& viewProjection);
+    void drawText(const WorldText& text, const Mat4& viewProjection);
+
+    GlDialect dialect_;
+    GlGlyphAtlas* atlas_;
+    GlBackendSettings settings_;
+    std::string error_;
+    std::unique_ptr<Programs> programs_;
+    std::unique_ptr<GlQuads> quads_;
+    GlMeshCache meshes_;
+    GlTextureCache textures_;
+    unsigned framebuffer_ = 0;
+    PixelSize targetPixels_{};
+    unsigned shadowTexture_ = 0;
+    unsigned shadowFramebuffer_ = 0;
+    unsigned emptyArray_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned billboardArray_ = 0;
+    unsigned billboardBuffer_ = 0;
+    std::vector<Mat4> instances_;  // this frame's, every batch after the other
+    std::unordered_map<const DrawBatch*, std::size_t> firstInstance_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace cr

@@ -1,0 +1,3 @@
+// Only depth is written; the phone dialect still needs a fragment stage.
+void main() {
+}

@@ -1,0 +1,111 @@
+#include "vehicle/InputController.h"
+
+#include "gameplay/Ace_IngameUiControl.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
+#include "state/Settings.h"
+#include "state/SettingsKeys.h"
+#include "vehicle/OnpointerDown.h"
+
+namespace cr {
+
+namespace {
+
+constexpr float kBoostStartEnergy = 0.2f;
+
+void show(const Handle<GameObject>& object, bool visible) {
+    if (GameObject* o = object.get()) {
+        o->setActive(visible);
+    }
+}
+
+}  // namespace
+
+void InputController::onEnable() {
+    const SettingsStore* store = engine().find<SettingsStore>();
+    const int mode = store != nullptr ? readSetting(*store, keys::selectionMode)
+                                      : keys::selectionMode.defaultValue;
+    if (mode == 1) {
+        show(JoyStick_mode, true);
+        show(Button_mode, false);
+        isJoyStickMode = true;
+    } else if (mode == 2) {
+        show(JoyStick_mode, false);
+        show(Button_mode, true);
+        isJoyStickMode = false;
+    }
+    OnpointerDown::buttonDown.subscribe(this, [this](const std::string& n) { onButtonDown(n); });
+    OnpointerDown::buttonUp.subscribe(this, [this](const std::string& n) { onButtonUp(n); });
+}
+
+void InputController::onDisable() {
+    OnpointerDown::buttonDown.unsubscribe(this);
+    OnpointerDown::buttonUp.unsubscribe(this);
+}
+
+void InputController::start() {
+    Static = this;
+}
+
+void InputController::onButtonDown(const std::string& name) {
+    if (name == "Left") {
+        TargetHorizontal = -1;
+    } else if (name == "Right") {
+        TargetHorizontal = 1;
+    } else if (name == "Brake") {
+        isBrakesOn = true;
+    } else if (name == "Booster") {
+        const Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get();
+        if (ui != nullptr && ui->nitrousEnergy > kBoostStartEnergy) {
+            isbooster = true;
+        }
+    } else if (name == "Exit") {
+        engine().get<SceneManager>().loadScene(0);
+    }
+}
+
+void InputController::onButtonUp(const std::string& name) {
+    if (name == "Left" || name == "Right") {
+        TargetHorizontal = 0;
+    } else if (name == "Brake") {
+        isBrakesOn = false;
+    } else if (name == "Booster") {
+        isbooster = false;
+    }
+}
+
+void InputController::applyKeys() {
+    const Input* input = engine().find<Input>();
+    if (input == nullptr) {
+        return;
+    }
+    // In this order: a later rule wins within one frame.
+    if (input->getKeyDown(Key::Left) || input->getKeyDown(Key::A)) {
+        TargetHorizontal = -1;
+    }
+    if (input->getKeyUp(Key::Left) || input->getKeyUp(Key::A)) {
+        TargetHorizontal = 0;
+    }
+    if (input->getKeyDown(Key::Right) || input->getKeyDown(Key::D)) {
+        TargetHorizontal = 1;
+    }
+    if (input->getKeyUp(Key::Right) || input->getKeyUp(Key::D)) {
+        TargetHorizontal = 0;
+    }
+}
+
+void InputController::update() {
+    applyKeys();
+    if (isJoyStickMode) {
+        const Input* input = engine().find<Input>();
+        const float stick = input != nullptr ? input->getAxis("Horizontal") : 0.0f;
+        TargetHorizontal = stick > 0 ? 1.0f : (stick < 0 ? -1.0f : 0.0f);
+    }
+    HorizontalAxis = TargetHorizontal;
+    VerticalAxis = isBrakesOn ? -1.0f : 1.0f;
+}
+
+}  // namespace cr

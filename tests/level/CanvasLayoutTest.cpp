@@ -1,0 +1,207 @@
+// The test level's screen on phone and tablet shapes: in every state the game shows, each
+// visible widget lies inside the screen, no two of them overlap, and every text fits its rect,
+// with the canvas's fixed glyph model and with a wider one like the window's font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gameplay/Ace_IngameUiControl.h"
+#include "gameplay/FAILDPANNEL.h"
+#include "level/LevelDrive.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace cr {
+namespace {
+
+using testing::LevelDrive;
+using testing::LevelTestKit;
+
+constexpr ScreenSize kScreens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1334, 750}};
+
+// Glyphs as wide and lines as tall as a proportional sans serif's widest run of text.
+class RoomyMetrics : public FontMetrics {
+public:
+    float advance(char32_t, float pixelSize) const override { return 0.7f * pixelSize; }
+    float ascent(float pixelSize) const override { return 0.93f * pixelSize; }
+    float descent(float pixelSize) const override { return 0.24f * pixelSize; }
+};
+
+struct Widget {
+    GameObject* object;
+    ScreenRect rect;
+};
+
+std::string sizeName(ScreenSize s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+std::vector<Widget> visibleWidgets(LevelTestKit& kit) {
+    std::vector<Widget> found;
+    walkCanvas(kit.scene(), kit.ui.screenSize(), [&](GameObject& o, const UiFrame& frame) {
+        for (const Graphic* g : o.getComponents<Graphic>()) {
+            if (g->enabled()) {
+                found.push_back({&o, frame.rect});
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+bool isAncestor(const GameObject* a, const GameObject* b) {
+    for (const GameObject* o = b->parent(); o != nullptr; o = o->parent()) {
+        if (o == a) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    constexpr float kSlack = 0.01f;
+    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.top(), b.top()) - std::max(a.y, b.y) > kSlack;
+}
+
+bool inside(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.right() <= outer.right() + kSlack && inner.top() <= outer.top() + kSlack;
+}
+
+std::string describe(const ScreenRect& r) {
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " .. " +
+           std::to_string(r.right()) + ", " + std::to_string(r.top()) + "]";
+}
+
+// The longest texts the labels show in a level.
+void fillLongestTexts(LevelTestKit& kit) {
+    struct Sample {
+        const char* path;
+        const char* text;
+    };
+    for (const Sample& s :
+         {Sample{"Canvas/HUD/Clock", "59:59"}, Sample{"Canvas/HUD/Timer", "59:59:59"},
+          Sample{"Canvas/HUD/Chances", "-1"}, Sample{"Canvas/HUD/Coins", "99999"},
+          Sample{"Canvas/FinishPanel/FinalTime", "59M   59S"},
+          Sample{"Canvas/FinishPanel/BestTime", "59M 59S"},
+          Sample{"Canvas/FinishPanel/Price", "99999"}}) {
+        if (GameObject* o = kit.find(s.path)) {
+            o->getComponent<Text>()->text = s.text;
+        }
+    }
+}
+
+void checkScreen(LevelTestKit& kit, const std::string& state) {
+    fillLongestTexts(kit);
+    const RoomyMetrics roomy;
+    const FontMetrics fixed;
+    for (ScreenSize size : kScreens) {
+        kit.app.setScreenSize(size);
+        const std::string where = state + " at " + sizeName(size) + ": ";
+        const ScreenRect screen{0, 0, static_cast<float>(size.width),
+                                static_cast<float>(size.height)};
+        const std::vector<Widget> widgets = visibleWidgets(kit);
+        ASSERT_FALSE(widgets.empty()) << where;
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const Widget& w = widgets[i];
+            EXPECT_TRUE(inside(w.rect, screen))
+                << where << w.object->path() << " " << describe(w.rect) << " leaves the screen";
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                const Widget& v = widgets[j];
+                if (isAncestor(w.object, v.object) || isAncestor(v.object, w.object)) {
+                    continue;
+                }
+                EXPECT_FALSE(overlap(w.rect, v.rect))
+                    << where << w.object->path() << " " << describe(w.rect) << " overlaps "
+                    << v.object->path() << " " << describe(v.rect);
+            }
+            if (const Text* text = w.object->getComponent<Text>()) {
+                for (const FontMetrics* metrics :
+                     {&fixed, static_cast<const FontMetrics*>(&roomy)}) {
+                    const TextGeometry g = kit.ui.textGeometry(*text, *metrics);
+                    for (const UiVertex& v : g.vertices) {
+                        if (!inside({v.position.x, v.position.y, 0, 0}, w.rect)) {
+                            ADD_FAILURE()
+                                << where << "\"" << text->text << "\" in " << w.object->path()
+                                << " " << describe(w.rect) << " does not fit"
+                                << (metrics == &roomy ? " with wide glyphs" : "");
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+class CanvasLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(drive.startError, "");
+        drive.runThrough(LevelDrive::kControlsDue + 1);  // driving: the HUD and the controls
+        ASSERT_TRUE(drive.kit.find("Canvas/Controls2")->activeInHierarchy());
+    }
+    Ace_IngameUiControl& ui() { return *Ace_IngameUiControl::Static.get(); }
+    bool shown(const char* path) {
+        GameObject* o = drive.kit.find(path);
+        return o != nullptr && o->activeInHierarchy();
+    }
+
+    LevelDrive drive;
+};
+
+TEST_F(CanvasLayout, DrivingTheHudAndTheDrivingButtonsStayApart) {
+    checkScreen(drive.kit, "driving");
+}
+
+TEST_F(CanvasLayout, ThePauseMenuSitsClearOfTheDrivingButtons) {
+    ASSERT_TRUE(drive.kit.ui.press("PauseButton"));
+    drive.kit.frame();
+    ASSERT_TRUE(shown("Canvas/PauseMenu"));
+    checkScreen(drive.kit, "paused");
+}
+
+TEST_F(CanvasLayout, TheGameOverPanelSitsClearOfTheDrivingButtons) {
+    ui().gameend();
+    drive.kit.frame();
+    ASSERT_TRUE(shown("Canvas/GameOverPanel"));
+    checkScreen(drive.kit, "game over");
+}
+
+TEST_F(CanvasLayout, TheFinishPanelSitsClearOfTheDrivingButtons) {
+    ui().GameFinishMenuActive();
+    drive.kit.runSeconds(0.5);
+    ASSERT_TRUE(shown("Canvas/FinishPanel/Buttons"));
+    ASSERT_TRUE(shown("Canvas/Controls2")) << "the finish leaves the controls up";
+    checkScreen(drive.kit, "finished");
+}
+
+TEST_F(CanvasLayout, TheFailPanelSitsClearOfTheHudAndTheDrivingButtons) {
+    auto* fail = drive.kit.find("Car2")->getComponent<FAILDPANNEL>();
+    ASSERT_NE(fail, nullptr);
+    fail->onTriggerEnter(*drive.kit.find("WorldEdge")->getComponent<Collider>());
+    drive.kit.frame();
+    ASSERT_TRUE(shown("Canvas/FailPanel"));
+    ASSERT_TRUE(shown("Canvas/HUD")) << "the fail panel leaves the HUD up";
+    checkScreen(drive.kit, "failed");
+}
+
+TEST(ShippedScreens, TheOtherScenesTextsFitOnEveryScreenShape) {
+    for (const char* sceneName : {"Splash", "MainMenu", "UpGradeLevel"}) {
+        LevelTestKit kit;
+        ASSERT_EQ(kit.start(sceneName), "") << sceneName;
+        kit.frame();
+        checkScreen(kit, sceneName);
+    }
+}
+
+}  // namespace
+}  // namespace cr

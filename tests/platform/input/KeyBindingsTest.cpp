@@ -1,0 +1,75 @@
+// The key table: names to key numbers, entries in key order, and bad files rejected with the
+// file and entry named.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/input/KeyBindings.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/KeyNames.h"
+
+namespace cr {
+namespace {
+
+TEST(KeyBindings, NamesBecomeKeyNumbersInKeyOrderAndNotesAreSkipped) {
+    const KeyBindingsResult read = parseKeyBindings(R"({
+        "_about": "a note",
+        "bindings": {"Up": "AccelerateButton", "A": "LeftButton", "Space": "BrakeButton",
+                     "_why": "a note among the entries", "LeftShift": "Canvas/Boost"}})",
+                                                    "keys.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.bindings, (KeyBindings{{Key::Space, "BrakeButton"},
+                                          {Key::A, "LeftButton"},
+                                          {Key::Up, "AccelerateButton"},
+                                          {Key::LeftShift, "Canvas/Boost"}}));
+    EXPECT_TRUE(parseKeyBindings(R"({"bindings": {}})", "keys.json").ok());
+}
+
+TEST(KeyBindings, EveryKeyNameReadsBackAsItsNumber) {
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case& c : {Case{"Left", Key::Left}, Case{"Right", Key::Right}, Case{"W", Key::W},
+                          Case{"Digit7", Key::Digit7}, Case{"F12", Key::F12},
+                          Case{"Escape", Key::Escape}, Case{"RightControl", Key::RightControl}}) {
+        EXPECT_EQ(keyCodeFromName(c.name), c.code) << c.name;
+        EXPECT_EQ(keyName(c.code), c.name) << c.name;
+    }
+    EXPECT_EQ(keyCodeFromName("left"), 0) << "names are matched exactly";
+    EXPECT_EQ(keyName(1), "");
+}
+
+TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
+    struct Case {
+        const char* text;
+        const char* message;  // the start of the error
+    };
+    for (const Case& c : {
+             Case{R"({"bindings": {"Lft": "LeftButton"}})",
+                  "content/input/keys.json: bindings.\"Lft\": unknown key name; known names: "},
+             Case{R"({"bindings": {"Left": 3}})",
+                  "content/input/keys.json: bindings.\"Left\": the button must be an object "
+                  "name, not 3"},
+             Case{R"({"bindings": {"Left": ""}})",
+                  "content/input/keys.json: bindings.\"Left\": the button must be an object "
+                  "name, not \"\""},
+             Case{R"({"binding": {"Left": "LeftButton"}})",
+                  "content/input/keys.json: unknown field \"binding\""},
+             Case{R"({"bindings": ["Left", "LeftButton"]})",
+                  "content/input/keys.json: \"bindings\" must be an object"},
+             Case{R"([])", "content/input/keys.json: the file must be an object"},
+             Case{"{\"bindings\": {\n  \"Left\": \"LeftButton\",\n}}",
+                  "content/input/keys.json: line 3, column 1: invalid JSON"},
+         }) {
+        const KeyBindingsResult read = parseKeyBindings(c.text, "content/input/keys.json");
+        EXPECT_FALSE(read.ok()) << c.text;
+        EXPECT_TRUE(read.bindings.empty()) << c.text;
+        EXPECT_EQ(read.error.rfind(c.message, 0), 0u) << read.error;
+    }
+    const KeyBindingsResult missing = loadKeyBindings("/nonexistent/keys.json");
+    EXPECT_EQ(missing.error, "/nonexistent/keys.json: cannot open the key bindings");
+}
+
+}  // namespace
+}  // namespace cr

@@ -1,0 +1,136 @@
+#include "platform/render/SpriteRenderer.h"
+#include "render/RenderTestKit.h"
+
+namespace cr::rendertest {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Run with and without a backend: a window and a headless run hear the same events.
+class VisibilityTest : public RenderTest, public ::testing::WithParamInterface<bool> {
+protected:
+    CountingBackend backend;
+    void SetUp() override {
+        if (GetParam()) {
+            render.setBackend(&backend);
+        }
+    }
+    void TearDown() override { render.setBackend(nullptr); }
+    Events take() {
+        Events taken;
+        taken.swap(events);
+        return taken;
+    }
+};
+
+TEST_P(VisibilityTest, EnteringAndLeavingTheViewAreHeardOnceEach) {
+    camera();
+    MeshRenderer& r = cube({0, 0, -10}, {}, "Box");
+    probe(r.gameObject());
+    frames();
+    EXPECT_EQ(take(), Events{});  // starts unseen: nothing to report
+    r.transform().setPosition({0, 0, 10});
+    frames(3);
+    EXPECT_EQ(take(), Events{"Box visible"});
+    EXPECT_TRUE(r.isVisible());
+    r.transform().setPosition({0, 0, -10});
+    frames(2);
+    EXPECT_EQ(take(), Events{"Box invisible"});
+    EXPECT_FALSE(r.isVisible());
+}
+
+TEST_P(VisibilityTest, ADisabledOrInactiveRendererCountsAsUnseen) {
+    camera();
+    MeshRenderer& r = cube({0, 0, 10}, {}, "Box");
+    probe(r.gameObject());
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+    r.setEnabled(false);
+    frames();
+    EXPECT_EQ(take(), Events{"Box invisible"});
+    r.setEnabled(true);
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+
+    // A probe on a child hears nothing of its parent's renderer; one beside the renderer does.
+    GameObject& holder = scene().createObject("Holder");
+    holder.transform().setPosition({0, 0, 10});
+    holder.addComponent<MeshRenderer>();
+    probe(holder);
+    GameObject& child = scene().createObject("Child", &holder);
+    probe(child);
+    frames();
+    EXPECT_EQ(take(), Events{"Holder visible"});
+    // Switched off with its object: its components are off too, so none of them hears it,
+    // and switched on again it is seen anew.
+    holder.setActive(false);
+    frames();
+    EXPECT_EQ(take(), Events{});
+    holder.setActive(true);
+    frames();
+    EXPECT_EQ(take(), Events{"Holder visible"});
+}
+
+TEST_P(VisibilityTest, AnObjectIsVisibleWhileAnyCameraSeesAnyOfItsRenderers) {
+    Camera& front = camera({}, {}, "Front");
+    Camera& back = camera({}, Quat::euler(0, 180, 0), "Back");
+    GameObject& o = scene().createObject("Pair");
+    auto& a = o.addComponent<MeshRenderer>();
+    auto& b = o.addComponent<SpriteRenderer>();
+    probe(o);
+    o.transform().setPosition({0, 0, 10});
+    frames();
+    EXPECT_EQ(take(), Events{"Pair visible"});
+    front.setEnabled(false);
+    frames();
+    EXPECT_EQ(take(), Events{"Pair invisible"});
+    o.transform().setPosition({0, 0, -10});  // in the back camera's view
+    frames();
+    EXPECT_EQ(take(), Events{"Pair visible"});
+    a.setEnabled(false);  // the sprite still shows
+    frames();
+    EXPECT_EQ(take(), Events{});
+    b.setEnabled(false);
+    frames();
+    EXPECT_EQ(take(), Events{"Pair invisible"});
+    back.setEnabled(false);
+    a.setEnabled(true);
+    frames();
+    EXPECT_EQ(take(), Events{});
+}
+
+TEST_P(VisibilityTest, ADestroyedRendererLeavesTheViewAndAHookMaySwitchThingsOff) {
+    camera();
+    MeshRenderer& r = cube({0, 0, 10}, {}, "Box");
+    probe(r.gameObject());
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+    scene().destroy(r);
+    frames(2);
+    EXPECT_EQ(take(), Events{"Box invisible"});
+
+    // A hook that switches its own renderer off on leaving the view, for good.
+    class SwitchOff : public Behaviour {
+    public:
+        void onBecameInvisible() override { getComponent<MeshRenderer>()->setEnabled(false); }
+    };
+    MeshRenderer& other = cube({0, 0, 10}, {}, "Other");
+    other.gameObject().addComponent<SwitchOff>();
+    probe(other.gameObject());
+    frames();
+    other.transform().setPosition({0, 0, -10});
+    frames();
+    EXPECT_FALSE(other.enabled());
+    other.transform().setPosition({0, 0, 10});
+    frames(2);
+    EXPECT_EQ(take(), (Events{"Other visible", "Other invisible"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VisibilityTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithBackend")
+                                               : std::string("Headless");
+                         });
+
+}  // namespace
+}  // namespace cr::rendertest

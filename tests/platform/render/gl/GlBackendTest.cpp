@@ -1,0 +1,147 @@
+#include "platform/render/gl/GlRenderBackend.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/render/gl/GlGlyphAtlas.h"
+#include "platform/render/gl/GlTestKit.h"
+
+namespace cr {
+namespace {
+
+using testing::GlTest;
+using testing::Rgb;
+
+class GlBackend : public GlTest {
+protected:
+    std::vector<std::uint8_t> drawToWindow(GlRenderBackend& backend, const RenderFrame& frame) {
+        backend.setTarget(0, window_->drawableSize());
+        backend.render(frame);
+        // The offscreen window has one buffer: read before any swap.
+        return readPixels(0, window_->drawableSize());
+    }
+};
+
+TEST_P(GlBackend, RedCubeIsLitInFrontOfTheSky) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    const RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    const auto pixels = drawToWindow(backend, frame);
+
+    const Rgb centre = at(pixels, kWidth, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 150);  // the sun falls on the face turned to the camera
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    // Straight up the middle of the top row the view rises 30 degrees above the horizon.
+    const Rgb top = at(pixels, kWidth, kWidth / 2, 0);
+    const Rgb expected = testing::skyAt(frame.environment, 0.5f);
+    EXPECT_NEAR(top.r, expected.r, 4);
+    EXPECT_NEAR(top.g, expected.g, 4);
+    EXPECT_NEAR(top.b, expected.b, 4);
+    // The sky, the cube, and the cube again into the shadow map.
+    EXPECT_EQ(backend.drawCalls(), 3);
+}
+
+TEST_P(GlBackend, ClearsToTheCameraColourAndCountsEveryKindOfDraw) {
+    Log log(false);
+    GlGlyphAtlas atlas(log);
+    GlRenderBackend backend(GetParam(), &atlas);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    RenderPass& pass = frame.passes[0];
+    pass.camera.clearToSky = false;
+    pass.camera.clearColor = Color{0, 1, 0, 1};
+    pass.opaque[0].castShadows = false;
+    pass.opaque[0].instances = {testing::placed({-1.5f, 0, 6}), testing::placed({1.5f, 0, 6})};
+    DrawBatch glass = pass.opaque[0];
+    glass.material.transparent = true;
+    glass.material.color = Color{0, 0, 1, 0.5f};
+    glass.instances = {testing::placed({0, -1, 5})};
+    pass.transparent.push_back(glass);
+    pass.billboards.push_back({{0, 1, 5}, 0.5f, 0, Color{1, 1, 1, 1}, nullptr});
+    pass.billboards.push_back({{1, 1, 5}, 0.5f, 0, Color{1, 1, 0, 1}, nullptr});
+    WorldText label;
+    label.text = "GO";
+    label.world = testing::placed({0, 1.5f, 5});
+    label.size = 0.5f;
+    pass.texts.push_back(label);
+    const auto pixels = drawToWindow(backend, frame);
+
+    const Rgb corner = at(pixels, kWidth, 2, 2);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.g, 255);
+    EXPECT_EQ(corner.b, 0);
+    // One instanced draw for both cubes, one for the glass, one for both billboards, one
+    // for the text; no sky and no shadow caster.
+    EXPECT_EQ(backend.drawCalls(), 4);
+    // Two instances of one batch show up side by side.
+    const Rgb left = at(pixels, kWidth, kWidth / 2 - 37, kHeight / 2);
+    const Rgb right = at(pixels, kWidth, kWidth / 2 + 37, kHeight / 2);
+    EXPECT_GT(left.r, 100);
+    EXPECT_GT(right.r, 100);
+}
+
+TEST_P(GlBackend, UploadsEachMeshOnceAndLetsGoWhenItIsGone) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    backend.setTarget(0, window_->drawableSize());
+    backend.render(frame);
+    backend.render(frame);
+    EXPECT_EQ(backend.meshes().size(), 1u);
+    // A new mesh in place of the old: the old upload goes at the end of the frame that no
+    // longer holds it.
+    frame.passes[0].opaque[0].mesh = testing::unitCube();
+    backend.render(frame);
+    EXPECT_EQ(backend.meshes().size(), 1u);
+    frame.passes[0].opaque.clear();
+    backend.render(frame);
+    EXPECT_EQ(backend.meshes().size(), 0u);
+}
+
+TEST_P(GlBackend, CaptureAtTwiceTheSizeWritesATwiceAsLargePng) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    const RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    GlOffscreenTarget target({kWidth * 2, kHeight * 2});
+    ASSERT_TRUE(target.ok());
+    backend.setTarget(target.framebuffer(), target.size());
+    backend.render(frame);
+    const auto pixels = readPixels(target.framebuffer(), target.size());
+
+    // Kept for a person to look at.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("cr_red_cube_x2_" + std::string(testing::dialectLabel(GetParam())) + ".png");
+    std::string error;
+    ASSERT_TRUE(writePng(file.string(), target.size(), pixels, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* read = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w, kWidth * 2);
+    EXPECT_EQ(h, kHeight * 2);
+    // Rows come out top first: the sky is at the top of the file, the cube in the middle.
+    const std::vector<std::uint8_t> loaded(read, read + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(read);
+    std::cout << "capture: " << file.string() << "\n";
+    EXPECT_GT(at(loaded, w, w / 2, h / 2).r, 150);
+    EXPECT_GT(at(loaded, w, w / 2, 0).b, 200);
+}
+
+TEST(PngFile, WritingIntoAMissingFolderFailsAndSaysWhere) {
+    std::string error;
+    EXPECT_FALSE(
+        writePng("/no/such/folder/shot.png", {2, 2}, std::vector<std::uint8_t>(16, 0), error));
+    EXPECT_NE(error.find("/no/such/folder/shot.png"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, GlBackend,
+                         ::testing::Values(GlDialect::Desktop33, GlDialect::Es30),
+                         [](const auto& info) { return testing::dialectLabel(info.param); });
+
+}  // namespace
+}  // namespace cr
