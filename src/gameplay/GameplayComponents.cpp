@@ -1,9 +1,11 @@
 #include "gameplay/GameplayComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "ambient/AmbientComponents.h"
 #include "cameras/CameraComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
+#include "tools/ToolComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace cr {
@@ -19,6 +21,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
+    registerAmbientComponents(registry);
+    registerToolComponents(registry);
     registerGameplayComponents(registry);
 }
 
