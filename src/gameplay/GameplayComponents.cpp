@@ -1,10 +1,12 @@
 #include "gameplay/GameplayComponents.h"
 
 #include "ads/AdsComponents.h"
+#include "ambient/AmbientComponents.h"
 #include "cameras/CameraComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
+#include "tools/ToolComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace cr {
@@ -21,6 +23,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
     registerFrontendComponents(registry);
+    registerAmbientComponents(registry);
+    registerToolComponents(registry);
     registerGameplayComponents(registry);
 }
 
