@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "cameras/CameraComponents.h"
+#include "garage/GarageComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -19,6 +20,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
+    registerGarageComponents(registry);
     registerGameplayComponents(registry);
 }
 
