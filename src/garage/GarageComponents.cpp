@@ -3,6 +3,7 @@
 #include "garage/PaintScript.h"
 #include "garage/Playerselection.h"
 #include "garage/SetCarMeterial.h"
+#include "garage/TruckScript.h"
 #include "garage/UnsufficentCoinsForPlayerselection.h"
 #include "garage/UnsufficentCoinsMenu.h"
 #include "garage/buyPopUP.h"
@@ -16,7 +17,8 @@ void registerGarageComponents(ComponentRegistry& registry) {
         .add<UnsufficentCoinsForPlayerselection>()
         .add<UnsufficentCoinsMenu>()
         .add<PaintScript>()
-        .add<SetCarMeterial>();
+        .add<SetCarMeterial>()
+        .add<TruckScript>();
 }
 
 }  // namespace cr
