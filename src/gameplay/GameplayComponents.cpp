@@ -4,6 +4,7 @@
 #include "ambient/AmbientComponents.h"
 #include "cameras/CameraComponents.h"
 #include "frontend/FrontendComponents.h"
+#include "garage/GarageComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
 #include "tools/ToolComponents.h"
@@ -22,9 +23,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
-    registerFrontendComponents(registry);
-    registerAmbientComponents(registry);
-    registerToolComponents(registry);
+#include "frontend/FrontendComponents.h"
+#include "garage/GarageComponents.h"
     registerGameplayComponents(registry);
 }
 
