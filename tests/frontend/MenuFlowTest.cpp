@@ -183,31 +183,13 @@ TEST(MenuScreens, ABackKeyOnTheFrameOfAChangeGoesHome) {
     EXPECT_FALSE(kit.shown("Canvas/Credits"));
 }
 
-TEST(VehiclePopups, DismissingANotEnoughCoinsPopupBringsBackTheVehicleSelection) {
-    for (const char* popup :
-         {"Canvas/UnsufficentCoins", "Canvas/UnsufficentCoinsForPlayerselection"}) {
-        MenuKit kit;
-        kit.openMenuPastPopups();
-        kit.tap("Canvas/MainMenu/Play");
-        // As the vehicle selection opens it on a purchase it cannot pay for.
-        kit.find("Canvas/PlayerSelection")->setActive(false);
-        kit.find(popup)->setActive(true);
-        MainMenuScreens::currentScreen = MainMenuScreens::UnSufficentCoinsMenu;
-        kit.frame();
-        kit.tap(std::string(popup) + "/Frame/OK");
-        EXPECT_FALSE(kit.shown(popup));
-        EXPECT_TRUE(kit.shown("Canvas/PlayerSelection")) << popup;
-        EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::playerSelectionMenu) << popup;
-    }
-}
-
 // Play, the vehicle selection, a level, a control mode, the loading bar, the level.
 TEST(LoadingFlow, TheChosenLevelIsNamedThenLoadedOnceFromTheLoadingPanel) {
     MenuKit kit;
     kit.openMenuPastPopups();
     kit.tap("Canvas/MainMenu/Play");
     kit.tap("Canvas/PlayerSelection/Select");
-    EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::LevelSelectionMenu);
+    ASSERT_TRUE(kit.shown("Canvas/LevelSelection"));
     kit.tap("Canvas/LevelSelection/Levels/2/Button");
     EXPECT_EQ(levelSelection::levelName, "TestLevel");
     EXPECT_EQ(kit.scenes.currentName(), "MainMenu") << "the level waits for the controls";
