@@ -23,8 +23,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
-#include "frontend/FrontendComponents.h"
-#include "garage/GarageComponents.h"
+    registerFrontendComponents(registry);
+    registerAmbientComponents(registry);
+    registerToolComponents(registry);
+    registerGarageComponents(registry);
     registerGameplayComponents(registry);
 }
 
