@@ -3,6 +3,8 @@
 #include "ads/AdsComponents.h"
 #include "ambient/AmbientComponents.h"
 #include "cameras/CameraComponents.h"
+#include "frontend/FrontendComponents.h"
+#include "garage/GarageComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "state/StateComponents.h"
 #include "tools/ToolComponents.h"
@@ -21,8 +23,10 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
+    registerFrontendComponents(registry);
     registerAmbientComponents(registry);
     registerToolComponents(registry);
+    registerGarageComponents(registry);
     registerGameplayComponents(registry);
 }
 
