@@ -2,11 +2,16 @@
 // components at work, and the body-swap scene swaps bodies and cycles its views.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
 #include "cameras/VehicleCameraController.h"
 #include "level/LevelTestKit.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/StaticBatch.h"
+#include "support/GameBinary.h"
 
 namespace cr {
 namespace {
@@ -97,6 +102,65 @@ TEST(DemoScenes, TheBodySwapSceneSwapsBodiesAndCyclesItsViews) {
         EXPECT_EQ(swap->mode, next);
     }
     EXPECT_FALSE(anyErrorLogged(kit.log));
+}
+
+// Width and height from a PNG's header.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return static_cast<std::uint32_t>(header[at]) << 24 | header[at + 1] << 16 |
+               header[at + 2] << 8 | header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+TEST(DemoScenes, TheBackdropsStillKeySavesANumberedEnlargedCaptureAndCountsOnAtQuit) {
+#ifndef CR_GAME_BINARY
+    GTEST_SKIP() << "the game binary is not part of this build";
+#endif
+    namespace fs = std::filesystem;
+    const fs::path scratch = testing::freshFolder("stills");
+    const fs::path data = scratch / "data";
+    const fs::path press = scratch / "press_l.json";
+    std::ofstream(press) << R"({"version": 1, "events": [{"frame": 5, "key": 108, "down": true},
+                                                          {"frame": 8, "key": 108, "down": false}]})";
+    const auto run = [&](bool headless) {
+        std::vector<std::string> args{"--scene",    "SpaceBackdrop", "--frames", "12",
+                                      "--size",     "640x360",       "--input",  press.string(),
+                                      "--data-dir", data.string()};
+        if (headless) {
+            args.insert(args.begin(), "--headless");
+        }
+        return testing::runGameBinary(testing::builtGameBinary(), args, scratch, CR_CONTENT_DIR);
+    };
+    const auto storedIndex = [&] {
+        return testing::runGameBinary(
+                   testing::builtGameBinary(),
+                   {"settings", "--data-dir", data.string(), "get", "ScreenshotIndex"}, scratch,
+                   CR_CONTENT_DIR)
+            .out;
+    };
+
+    testing::GameRun window = run(false);
+    EXPECT_EQ(window.code, 0) << window.err;
+    ASSERT_TRUE(fs::exists(scratch / "SpaceBackdrop_1.png")) << window.err;
+    EXPECT_EQ(pngSize(scratch / "SpaceBackdrop_1.png"),
+              (std::pair<std::uint32_t, std::uint32_t>{1280, 720}))
+        << "twice the window";
+    EXPECT_EQ(storedIndex(), "2\n");
+
+    // Headless nothing is drawn: the capture is refused, but the number still moves on.
+    testing::GameRun headless = run(true);
+    EXPECT_EQ(headless.code, 0) << headless.err;
+    EXPECT_FALSE(fs::exists(scratch / "SpaceBackdrop_2.png"));
+    EXPECT_NE(testing::readWholeFile(data / "checkpoint-rush.log")
+                  .find("screen capture not written: no drawing in a headless run"),
+              std::string::npos);
+    EXPECT_EQ(storedIndex(), "3\n");
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
 }
 
 }  // namespace
