@@ -9,6 +9,7 @@
 #include "cameras/VehicleCameraController.h"
 #include "level/LevelTestKit.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/StaticBatch.h"
 #include "support/GameBinary.h"
@@ -67,6 +68,12 @@ TEST(DemoScenes, TheSpaceBackdropScrollsPastItsMovingParts) {
     EXPECT_GT(camera->transform().position().x - at3, 25.0f);
     EXPECT_FALSE(root(kit.scene(), "Burst")->activeSelf()) << "died out and switched itself off";
     EXPECT_TRUE(kit.find("Comet")->activeSelf()) << "a looping effect stays";
+    int switchedOff = 0;
+    for (GameObject* rock : kit.find("Asteroids")->children()) {
+        switchedOff += rock->getComponent<MeshRenderer>()->enabled() ? 0 : 1;
+    }
+    EXPECT_GT(switchedOff, 0) << "rocks left behind stop drawing";
+    EXPECT_FALSE(root(kit.scene(), "Nobbel")->activeSelf()) << "the rider passed the gate";
     EXPECT_FALSE(anyErrorLogged(kit.log));
 }
 
