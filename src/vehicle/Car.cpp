@@ -27,18 +27,6 @@ bool has(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-// The main camera as the render service picks it: tagged "MainCamera", else the first one.
-Camera* mainCamera(const Scene& scene) {
-    Camera* first = nullptr;
-    for (Camera* camera : scene.findObjectsOfType<Camera>()) {
-        if (camera->gameObject().compareTag("MainCamera")) {
-            return camera;
-        }
-        first = first != nullptr ? first : camera;
-    }
-    return first;
-}
-
 SoundController* sound() {
     return SoundController::Static.get();
 }
@@ -63,7 +51,7 @@ void Car::start() {
     }
     Static = this;
     checkPointCount = 0;  // a level starts from its own first checkpoint
-    carCam = mainCamera(scene());
+    carCam = Camera::main(scene());
     if (Camera* cam = carCam.get()) {
         originalCamFov = cam->fieldOfView;
     }

@@ -403,7 +403,8 @@ void RenderService::gatherBillboards(const Frustum& frustum, RenderPass& pass) {
 }
 
 void RenderService::gatherTexts(const Frustum& frustum, RenderPass& pass) const {
-    pass.texts.clear();
+    // Filled in place, so the texts' strings keep their storage from frame to frame.
+    std::size_t used = 0;
     for (const TextMesh* text : texts_) {
         if (text->text.empty()) {
             continue;
@@ -415,9 +416,16 @@ void RenderService::gatherTexts(const Frustum& frustum, RenderPass& pass) const 
         if (!frustum.intersects(position, reach)) {
             continue;
         }
-        pass.texts.push_back(
-            {text->text, Mat4::trs(position, t.rotation(), Vec3::one()), size, text->color});
+        if (used == pass.texts.size()) {
+            pass.texts.emplace_back();
+        }
+        WorldText& out = pass.texts[used++];
+        out.text = text->text;
+        out.world = Mat4::trs(position, t.rotation(), Vec3::one());
+        out.size = size;
+        out.color = text->color;
     }
+    pass.texts.resize(used);
 }
 
 // ---- visibility -----------------------------------------------------------------------------

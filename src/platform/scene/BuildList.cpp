@@ -60,6 +60,13 @@ BuildList BuildList::parse(const std::string& text, const std::string& fileName,
                 entry.aliases.push_back(alias.get<std::string>());
             }
         }
+        if (item.contains("level")) {
+            if (!item["level"].is_boolean()) {
+                error = label + ": \"level\" must be true or false";
+                return {};
+            }
+            entry.level = item["level"].get<bool>();
+        }
         for (const auto& name : entry.aliases) {
             if (!seen.insert(name).second) {
                 error = label + ": the name \"" + name + "\" is used twice";

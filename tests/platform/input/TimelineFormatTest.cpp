@@ -1,5 +1,7 @@
 #include "platform/input/TimelineFormat.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -158,7 +160,8 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
 }
 
 TEST(InputTimeline, loadNamesTheFileItCouldNotRead) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "input_timeline_load";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("input_timeline_load_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto broken = dir / "broken.json";
     std::ofstream(broken) << "{\n\n   x";

@@ -46,6 +46,11 @@ TEST_F(AnimatorPoseTest, ADoorEasesOpenWhileItsParameterHoldsAndClosesAfter) {
     Rig r = rig(scene());
     frames();
     EXPECT_EQ(r.door->transform().localPosition(), (Vec3{1, 0, 0}));
+    // At rest the poses leave the target alone, so other code may move it.
+    r.door->transform().setLocalPosition({1, 0, 0.25f});
+    frames(5);
+    EXPECT_EQ(r.door->transform().localPosition(), (Vec3{1, 0, 0.25f}));
+    r.door->transform().setLocalPosition({1, 0, 0});
     r.animator->setBool("doorState", true);
     frames(15);  // a quarter of a second: part way
     float partWay = r.door->transform().localPosition().y;

@@ -51,6 +51,15 @@ TEST_P(VisibilityTest, ADisabledOrInactiveRendererCountsAsUnseen) {
     r.setEnabled(true);
     frames();
     EXPECT_EQ(take(), Events{"Box visible"});
+    // A switched-off listener is not called.
+    r.gameObject().getComponent<VisibilityProbe>()->setEnabled(false);
+    r.transform().setPosition({0, 0, -10});
+    frames();
+    EXPECT_EQ(take(), Events{});
+    r.gameObject().getComponent<VisibilityProbe>()->setEnabled(true);
+    r.transform().setPosition({0, 0, 10});
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
 
     // A probe on a child hears nothing of its parent's renderer; one beside the renderer does.
     GameObject& holder = scene().createObject("Holder");
