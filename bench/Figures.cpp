@@ -71,4 +71,9 @@ void declareTime(const std::string& label, const std::string& benchmark,
     benchmark::AddCustomContext("cr.time." + label, benchmark + kSep + itemNoun);
 }
 
+void declareCounter(const std::string& label, const std::string& benchmark,
+                    const std::string& counter) {
+    benchmark::AddCustomContext("cr.counter." + label, benchmark + kSep + counter);
+}
+
 }  // namespace cr::bench

@@ -34,6 +34,10 @@ void registerPair(Pair pair);
 void declareTime(const std::string& label, const std::string& benchmark,
                  const std::string& itemNoun = "items");
 
+// Prints "<label>: <value>" of one of a benchmark's counters (a count per frame, say).
+void declareCounter(const std::string& label, const std::string& benchmark,
+                    const std::string& counter);
+
 // Seconds that `work` takes.
 template <class F>
 double secondsOf(F&& work) {

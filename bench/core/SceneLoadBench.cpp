@@ -177,7 +177,7 @@ void registerSceneLoadBenchmarks() {
                       }
                       return seconds / (3.0 * kSmall);
                   },
-                  1.2, 5});
+                  1.2, 7});
 }
 
 }  // namespace cr::bench

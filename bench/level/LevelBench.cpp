@@ -509,13 +509,13 @@ int main(int argc, char** argv) {
     auto counts = std::make_shared<DriveCounts>();
     bench::registerPair({"level: recorded drive, whole frame loop / bare Bullet, same world",
                          "pair/level_drive", [counts] { return levelDrive(*counts); },
-                         [counts] { return bareDrive(*counts); }, 1.3, 7});
+                         [counts] { return bareDrive(*counts); }, 1.3, 15});
     bench::registerPair({"level: idle frame with 100 resting crates / without", "pair/level_crates",
                          [] { return idleFrames(Extra::Crates); },
-                         [] { return idleFrames(Extra::None); }, 1.5, 7});
+                         [] { return idleFrames(Extra::None); }, 1.5, 15});
     bench::registerPair({"level: idle frame with 10x the static boxes and coins / plain",
                          "pair/level_statics", [] { return idleFrames(Extra::StaticCopies); },
-                         [] { return idleFrames(Extra::None); }, 1.5, 7});
+                         [] { return idleFrames(Extra::None); }, 1.5, 15});
     auto withDrawing = std::make_shared<DriveCounts>();
     auto withoutDrawing = std::make_shared<DriveCounts>();
     bench::registerPair({"level: recorded drive, headless, with the render service / without",

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> nothing = {"/bin/true"};
     cr::bench::registerPair({"start-up: headless game to its first menu frame / /bin/true",
                              "pair/startup", [game] { return sample(game); },
-                             [nothing] { return sample(nothing); }, 8, 11});
+                             [nothing] { return sample(nothing); }, 8, 21});
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;

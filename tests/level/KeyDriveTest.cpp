@@ -2,6 +2,8 @@
 // vehicle's on-screen buttons, so the key drive and the touch drive are the same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -55,16 +57,21 @@ TEST(KeyTable, ArrowsWasdAndSpaceDriveAndTheGamesOwnKeysStayKeys) {
                     Key::LeftControl, Key::RightControl}) {
         EXPECT_EQ(boundTo(keys, key), "") << keyName(key) << " is the game's own key";
     }
-    // Every bound name is a button on each vehicle's controls in the test level.
+    // Every bound key has a button on each vehicle's controls in the test level (its other
+    // names are the second level's).
     LevelDrive drive;
     ASSERT_EQ(drive.startError, "");
     for (const char* controls : {"Canvas/Controls0", "Canvas/Controls1", "Canvas/Controls2"}) {
         GameObject* group = drive.kit.find(controls);
         ASSERT_NE(group, nullptr) << controls;
         for (const KeyBinding& b : keys) {
-            GameObject* button = group->findChild(b.button);
-            ASSERT_NE(button, nullptr) << controls << "/" << b.button;
-            EXPECT_NE(button->getComponent<Button>(), nullptr) << controls << "/" << b.button;
+            const bool onScreen =
+                std::any_of(keys.begin(), keys.end(), [&](const KeyBinding& other) {
+                    GameObject* button =
+                        other.key == b.key ? group->findChild(other.button) : nullptr;
+                    return button != nullptr && button->getComponent<Button>() != nullptr;
+                });
+            EXPECT_TRUE(onScreen) << controls << ": nothing for " << keyName(b.key);
         }
     }
 }

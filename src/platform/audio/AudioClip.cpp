@@ -2,7 +2,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/audio/Tone.h"
 #include "platform/audio/WavDecoder.h"
@@ -47,10 +50,28 @@ AudioClip AudioClip::load(const std::filesystem::path& file) {
         try {
             nlohmann::json j = parseContentJson(
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            return makeTone(name, toneRecipeFromJson(j));
+            // Identical descriptions are synthesised once: the clips share their samples while
+            // any of them lives. Only weak references are kept, so nothing outlives its users.
+            static std::mutex guard;
+            static std::unordered_map<std::string, std::weak_ptr<const Data>> made;
+            const std::string key = name + '\n' + j.dump();
+            std::lock_guard<std::mutex> lock(guard);
+            if (auto it = made.find(key); it != made.end()) {
+                if (std::shared_ptr<const Data> data = it->second.lock()) {
+                    AudioClip clip;
+                    clip.data_ = std::move(data);
+                    return clip;
+                }
+            }
+            AudioClip clip = makeTone(name, toneRecipeFromJson(j));
+            if (made.size() >= 256) {
+                std::erase_if(made, [](const auto& entry) { return entry.second.expired(); });
+            }
+            made[key] = clip.data_;
+            return clip;
         } catch (const nlohmann::json::exception& e) {
             throw ClipError(file.string() + ": " + e.what());
-        } catch (const JsonTooDeep& e) {
+        } catch (const JsonRefused& e) {
             throw ClipError(file.string() + ": " + e.what());
         } catch (const ClipError& e) {
             throw ClipError(file.string() + ": " + e.what());

@@ -78,6 +78,8 @@ enum class Hook : std::uint8_t {
     CollisionEnter,
     CollisionStay,
     CollisionExit,
+    BecameVisible,
+    BecameInvisible,
     Count
 };
 // The hooks before this one are the frame walks, each with its own list in the scene.

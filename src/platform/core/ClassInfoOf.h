@@ -45,6 +45,8 @@ HookSet overriddenHooks() {
     mark(Hook::CollisionEnter, CR_OVERRIDES(T, onCollisionEnter));
     mark(Hook::CollisionStay, CR_OVERRIDES(T, onCollisionStay));
     mark(Hook::CollisionExit, CR_OVERRIDES(T, onCollisionExit));
+    mark(Hook::BecameVisible, CR_OVERRIDES(T, onBecameVisible));
+    mark(Hook::BecameInvisible, CR_OVERRIDES(T, onBecameInvisible));
     return set;
 }
 

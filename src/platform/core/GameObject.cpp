@@ -78,6 +78,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     } else {
         scene_->attachRoot(*this);
     }
+    // The new parent's pose applies from now on, whether or not the world pose is kept.
+    transform_.changed();
     if (keepWorldPose) {
         transform_.setPosition(worldPosition);
         transform_.setRotation(worldRotation);

@@ -62,6 +62,9 @@ void Scene::componentAdded(Behaviour& component) {
             walks_[h].push_back(&component);
         }
     }
+    for (std::size_t h = 0; h < hookCounts_.size(); ++h) {
+        hookCounts_[h] += component.info_->overrides(static_cast<Hook>(h)) ? 1 : 0;
+    }
     if (live_ && component.object_->activeInHierarchy_) {
         componentActivated(component);
     }
@@ -261,6 +264,9 @@ void Scene::endComponent(Behaviour& component) {
             walks_[h][component.walkIndex_[h]] = nullptr;
         }
     }
+    for (std::size_t h = 0; h < hookCounts_.size(); ++h) {
+        hookCounts_[h] -= component.info_->overrides(static_cast<Hook>(h)) ? 1 : 0;
+    }
     behavioursDirty_ = true;
 }
 
@@ -422,6 +428,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, Tree
     made.transform_.localPosition_ = original.transform_.localPosition_;
     made.transform_.localRotation_ = original.transform_.localRotation_;
     made.transform_.localScale_ = original.transform_.localScale_;
+    made.transform_.changed();
     copy.objects[const_cast<GameObject*>(&original)] = &made;
     copy.made.insert(&made);
     for (const auto& c : original.components_) {

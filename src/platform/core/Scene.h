@@ -66,6 +66,10 @@ public:
         return found;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Live components whose class overrides `hook`: a service may skip a hook nobody has.
+    std::size_t listenerCount(Hook hook) const {
+        return hookCounts_[static_cast<std::size_t>(hook)];
+    }
     std::size_t objectCount() const { return objects_.size(); }
 
     // Driven by the engine, in frame order.
@@ -116,6 +120,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     // Per frame walk, in the same order: only the components whose class overrides its hook.
     std::array<std::vector<Behaviour*>, kWalkedHooks> walks_;
+    std::array<std::size_t, static_cast<std::size_t>(Hook::Count)> hookCounts_{};
     std::vector<Handle<Behaviour>> pendingStarts_;
     std::vector<Handle<GameObject>> pendingObjectDestroys_;
     std::vector<Handle<Behaviour>> pendingComponentDestroys_;

@@ -9,29 +9,53 @@ Transform* Transform::parent() const {
     return p != nullptr ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+void Transform::changed() {
+    ++version_;
+    if (!stale_) {
+        stale_ = true;
+        for (GameObject* child : owner_->children()) {
+            child->transform().markStale();
+        }
+    }
+}
+
+void Transform::markStale() {
+    if (stale_) {
+        return;  // everything below is stale already
+    }
+    stale_ = true;
+    ++version_;
+    for (GameObject* child : owner_->children()) {
+        child->transform().markStale();
+    }
+}
+
+// The same arithmetic as walking up the parents on every read, so cached and fresh values are
+// equal to the last bit (physics and recorded runs depend on that).
+void Transform::recompute() const {
     const Transform* p = parent();
-    return p != nullptr ? p->transformPoint(localPosition_) : localPosition_;
+    if (p != nullptr) {
+        worldPosition_ = p->transformPoint(localPosition_);
+        worldRotation_ = (p->rotation() * localRotation_).normalized();
+        worldScale_ = cr::scale(p->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    changed();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = (p != nullptr ? p->rotation().inverse() * world : world).normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p != nullptr ? cr::scale(p->lossyScale(), localScale_) : localScale_;
+    changed();
 }
 
 void Transform::translate(Vec3 offset, Space space) {
@@ -42,6 +66,7 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
     Quat delta = Quat::euler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = (localRotation_ * delta).normalized();
+        changed();
     } else {
         setRotation(delta * rotation());
     }

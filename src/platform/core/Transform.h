@@ -1,6 +1,11 @@
 #pragma once
-// Position, rotation and scale of an object, local to its parent; world values are derived
-// by walking up the parents, so they are always current.
+// Position, rotation and scale of an object, local to its parent. World values are derived
+// from the parents and kept until this transform or an ancestor changes: a change marks the
+// object and everything below it stale (stopping at what is stale already, since below a
+// stale transform everything is stale), and a read recomputes only what is stale.
+// version() counts the changes to the world pose, so a service can tell what moved.
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace cr {
@@ -14,21 +19,44 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        changed();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        refresh();
+        return worldPosition_;
+    }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const {
+        refresh();
+        return worldRotation_;
+    }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        refresh();
+        return worldScale_;
+    }
+    // Grows whenever the world pose may have changed: this transform's or an ancestor's.
+    std::uint64_t version() const { return version_; }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -49,10 +77,25 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // This transform's own values changed (or its parent did): it and its subtree go stale.
+    void changed();
+    void markStale();
+    void refresh() const {
+        if (stale_) {
+            recompute();
+        }
+    }
+    void recompute() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
+    std::uint64_t version_ = 0;
+    mutable bool stale_ = true;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_ = Vec3::one();
 };
 
 }  // namespace cr

@@ -46,13 +46,20 @@ std::string readBindings(const Json& root, KeyBindings& out) {
         if (code == 0) {
             return where + ": unknown key name; known names: " + knownKeyNames();
         }
-        if (!button.is_string() || button.get<std::string>().empty()) {
+        // Levels name their buttons differently, so one key may press any of several names.
+        const Json names = button.is_array() ? button : Json::array({button});
+        if (names.empty()) {
             return where + ": the button must be an object name, not " + button.dump();
         }
-        out.push_back({code, button.get<std::string>()});
+        for (const Json& name : names) {
+            if (!name.is_string() || name.get<std::string>().empty()) {
+                return where + ": the button must be an object name, not " + name.dump();
+            }
+            out.push_back({code, name.get<std::string>()});
+        }
     }
-    std::sort(out.begin(), out.end(),
-              [](const KeyBinding& a, const KeyBinding& b) { return a.key < b.key; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const KeyBinding& a, const KeyBinding& b) { return a.key < b.key; });
     return {};
 }
 
@@ -65,7 +72,7 @@ KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourc
         root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
-    } catch (const JsonTooDeep& e) {
+    } catch (const JsonRefused& e) {
         return {{}, source + ": " + e.what()};
     }
     KeyBindingsResult result;

@@ -2,7 +2,9 @@
 // The desktop's keys for the on-screen buttons a phone player touches, read from a content
 // file (content/input/keys.json):
 //   {"bindings": {"Left": "LeftButton", "A": "LeftButton", "Space": "BrakeButton"}}
-// Each entry maps a key name (KeyNames.h) to the object name of a button. Fields starting with
+// Each entry maps a key name (KeyNames.h) to the object name of a button, or to a list of
+// names (one key for the buttons of several layouts: "Space": ["BrakeButton", "Brake"]); a
+// name that the shown scene lacks presses nothing. Fields starting with
 // "_" are notes. Guarantees: a file is read whole or rejected with a message naming the file
 // and the entry at fault (line and column for broken JSON).
 #include <filesystem>
@@ -19,7 +21,8 @@ struct KeyBinding {
     friend bool operator==(const KeyBinding&, const KeyBinding&) = default;
 };
 
-// In key-number order, so a frame presses them in the same order on every run.
+// In key-number order (names of one key in file order), so a frame presses them in the same
+// order on every run.
 using KeyBindings = std::vector<KeyBinding>;
 
 struct KeyBindingsResult {

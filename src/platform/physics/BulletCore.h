@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct ColliderCore {
     ObjectInfo info;
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;
+    std::uint64_t lastVersion = ~std::uint64_t{0};  // the transform's version at that time
 };
 
 struct BodyCore {
@@ -73,6 +75,7 @@ struct BodyCore {
     bool dirty = false;
     Vec3 lastPosition;  // the object pose written or read last
     Quat lastRotation;
+    std::uint64_t lastVersion = ~std::uint64_t{0};  // the transform's version at that time
     Vec3 velocityBeforeStep;  // what the contacts of the step report as impact speed
     Vec3 spinBeforeStep;
     bool hasMoveTarget = false;

@@ -5,7 +5,9 @@
 namespace cr {
 
 const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>& touching) {
-    std::sort(touching.begin(), touching.end());
+    if (!std::is_sorted(touching.begin(), touching.end())) {
+        std::sort(touching.begin(), touching.end());
+    }
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
     changes_.entered.clear();
     changes_.stayed.clear();

@@ -92,8 +92,20 @@ Collider* colliderOf(const btCollisionObject* object, int childIndex) {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 manifolds and algorithms, cleared at start-up whether a run
+// needs them or not (most of a headless start's own time); past a pool Bullet allocates as it
+// goes, with the same results.
+namespace {
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 struct WorldCore {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -113,7 +125,39 @@ struct PhysicsWorld::Touch {
     Vec3 point;
     Vec3 normalTowardFirst;
     float separation;
+    std::size_t order;  // place in Bullet's list: keeps a pair's points in that order
 };
+
+// Consecutive touches of one pair, [begin, end) in the list as collected.
+struct PhysicsWorld::TouchRun {
+    ColliderPair pair;
+    std::size_t begin;
+    std::size_t end;
+};
+
+namespace {
+
+// The hook a delivery calls, by phase and kind.
+Hook contactHook(int phase, bool trigger) {
+    static constexpr Hook kTrigger[] = {Hook::TriggerEnter, Hook::TriggerStay, Hook::TriggerExit};
+    static constexpr Hook kSolid[] = {Hook::CollisionEnter, Hook::CollisionStay,
+                                      Hook::CollisionExit};
+    return trigger ? kTrigger[phase] : kSolid[phase];
+}
+
+bool anyListens(const GameObject* object, Hook hook) {
+    if (object == nullptr) {
+        return false;
+    }
+    for (const auto& c : object->components()) {
+        if (c->classInfo().overrides(hook)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : core_(std::make_unique<WorldCore>()) {
     core_->world.setGravity(toBt(gravity_));
@@ -524,10 +568,15 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
         t.setRotation(core.moveRotation);
         core.lastPosition = t.position();
         core.lastRotation = t.rotation();
+        core.lastVersion = t.version();
         rb.setWorldTransform(toBt(core.lastPosition + core.lastRotation * com, core.lastRotation));
         rb.activate();
         return;
     }
+    if (t.version() == core.lastVersion) {
+        return;  // not moved by the game since the last push or pull
+    }
+    core.lastVersion = t.version();
     Vec3 position = t.position();
     Quat rotation = t.rotation();
     if (position == core.lastPosition && rotation == core.lastRotation) {
@@ -556,6 +605,10 @@ void PhysicsWorld::pushGamePoses() {
             continue;
         }
         const Transform& t = c->transform();
+        if (t.version() == core.lastVersion) {
+            continue;  // only colliders whose transform changed are placed again
+        }
+        core.lastVersion = t.version();
         Vec3 position = t.position();
         Quat rotation = t.rotation();
         if (position == core.lastPosition && rotation == core.lastRotation) {
@@ -564,7 +617,19 @@ void PhysicsWorld::pushGamePoses() {
         btTransform pose = toBt(position, rotation) * core.shape->offset;
         core.object->setWorldTransform(pose);
         core.object->setInterpolationWorldTransform(pose);
-        core_->world.updateSingleAabb(core.object.get());
+        // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
+        // broadphase update; the bounds are worked out as Bullet's own update does.
+        btVector3 low;
+        btVector3 high;
+        core.shape->shape->getAabb(pose, low, high);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        low -= margin;
+        high += margin;
+        const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
+        if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
+            core_->world.updateSingleAabb(core.object.get());
+        }
         core.lastPosition = position;
         core.lastRotation = rotation;
     }
@@ -614,6 +679,7 @@ void PhysicsWorld::pullBodyPoses() {
         // Read back: the transform may round, and the next push compares exactly.
         core.lastPosition = t.position();
         core.lastRotation = t.rotation();
+        core.lastVersion = t.version();
     }
 }
 
@@ -622,6 +688,7 @@ void PhysicsWorld::pullBodyPoses() {
 void PhysicsWorld::collectTouches() {
     touchingNow_.clear();
     touches_.clear();
+    touchRuns_.clear();
     btCollisionDispatcher& dispatcher = core_->dispatcher;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -642,12 +709,29 @@ void PhysicsWorld::collectTouches() {
             Vec3 normal = fromBt(point.m_normalWorldOnB);
             Vec3 middle =
                 (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
-            touches_.push_back(
-                {pair, middle, pair.first == a->id_ ? normal : -normal, point.getDistance()});
+            if (touchRuns_.empty() || !(touchRuns_.back().pair == pair) ||
+                touchRuns_.back().end != touches_.size()) {
+                touchRuns_.push_back({pair, touches_.size(), touches_.size()});
+            }
+            ++touchRuns_.back().end;
+            touches_.push_back({pair, middle, pair.first == a->id_ ? normal : -normal,
+                                point.getDistance(), touches_.size()});
         }
     }
-    std::stable_sort(touches_.begin(), touches_.end(),
-                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    // Sorted by pair, Bullet's order within a pair (a stable sort), moving whole runs of one
+    // pair's points: a manifold's points come together, so there are far fewer runs than points.
+    auto byPair = [](const TouchRun& x, const TouchRun& y) {
+        return x.pair < y.pair || (x.pair == y.pair && x.begin < y.begin);
+    };
+    if (!std::is_sorted(touchRuns_.begin(), touchRuns_.end(), byPair)) {
+        std::sort(touchRuns_.begin(), touchRuns_.end(), byPair);
+        sortedTouches_.clear();
+        for (const TouchRun& run : touchRuns_) {
+            sortedTouches_.insert(sortedTouches_.end(), touches_.begin() + run.begin,
+                                  touches_.begin() + run.end);
+        }
+        touches_.swap(sortedTouches_);
+    }
     for (const Touch& t : touches_) {
         if (touchingNow_.empty() || !(touchingNow_.back() == t.pair)) {
             touchingNow_.push_back(t.pair);
@@ -664,7 +748,7 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
             const Touch* last = nullptr;
             if (phase != Phase::Exit && !pair.trigger) {
                 auto range = std::equal_range(
-                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0},
+                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0, 0},
                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
                 first = range.first == range.second ? nullptr : &*range.first;
                 last = first == nullptr ? nullptr : &*(range.second - 1) + 1;
@@ -682,7 +766,15 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
         }
     };
     deliverAll(changes.entered, Phase::Enter);
-    deliverAll(changes.stayed, Phase::Stay);
+    // "Stay" goes to every touching pair every step: skipped outright when nothing in the
+    // scene listens for it.
+    if (!changes.stayed.empty() && !colliders_.empty()) {
+        const Scene& scene = colliders_.front()->scene();
+        if (scene.listenerCount(Hook::TriggerStay) > 0 ||
+            scene.listenerCount(Hook::CollisionStay) > 0) {
+            deliverAll(changes.stayed, Phase::Stay);
+        }
+    }
     deliverAll(changes.exited, Phase::Exit);
 }
 
@@ -713,7 +805,24 @@ void PhysicsWorld::deliverSide(Collider& self, Collider& other, Phase phase, boo
     if (selfBody != nullptr && &selfBody->gameObject() != objects[0]) {
         objects[1] = &selfBody->gameObject();
     }
-    Collision collision;
+    const Hook hook = contactHook(static_cast<int>(phase), trigger);
+    if (!anyListens(objects[0], hook) && !anyListens(objects[1], hook)) {
+        return;
+    }
+    if (collisionDepth_ == collisions_.size()) {
+        collisions_.push_back(std::make_unique<Collision>());
+    }
+    Collision& collision = *collisions_[collisionDepth_];
+    ++collisionDepth_;
+    struct Release {
+        std::size_t& depth;
+        ~Release() { --depth; }
+    } release{collisionDepth_};
+    collision.collider = nullptr;
+    collision.gameObject = nullptr;
+    collision.rigidBody = nullptr;
+    collision.relativeVelocity = {};
+    collision.contacts.clear();
     if (!trigger) {
         collision.collider = &other;
         collision.gameObject = &other.gameObject();
@@ -750,7 +859,7 @@ void PhysicsWorld::deliverSide(Collider& self, Collider& other, Phase phase, boo
             if (!stillValid()) {
                 return;
             }
-            if (!receiver.isActiveAndEnabled()) {
+            if (!receiver.classInfo().overrides(hook) || !receiver.isActiveAndEnabled()) {
                 continue;
             }
             Scene& scene = receiver.scene();

@@ -71,6 +71,7 @@ public:
 
 private:
     struct Touch;
+    struct TouchRun;
     enum class Phase { Enter, Stay, Exit };
     friend class RigidBody;
 
@@ -105,6 +106,12 @@ private:
     ContactTracker tracker_;
     std::vector<ColliderPair> touchingNow_;
     std::vector<Touch> touches_;
+    std::vector<TouchRun> touchRuns_;
+    std::vector<Touch> sortedTouches_;
+    // Collisions handed to callbacks, reused from step to step; one per nesting level, since a
+    // callback may make a collider leave and so deliver exits inside a delivery.
+    std::vector<std::unique_ptr<Collision>> collisions_;
+    std::size_t collisionDepth_ = 0;
 };
 
 }  // namespace cr

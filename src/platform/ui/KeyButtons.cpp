@@ -12,32 +12,35 @@ void KeyButtons::setBindings(KeyBindings bindings) {
 }
 
 void KeyButtons::beginFrame(Engine&) {
-    for (const KeyBinding& binding : bindings_) {
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        const KeyBinding& binding = bindings_[i];
         const bool down = input_.getKeyDown(binding.key);
         const bool up = input_.getKeyUp(binding.key);
         const bool heldNow = input_.getKey(binding.key);
-        if (held_.contains(binding.key) && (up || !heldNow)) {
-            keyUp(binding);
+        if (held_.contains(i) && (up || !heldNow)) {
+            keyUp(i);
         }
-        if (!down || held_.contains(binding.key)) {
+        if (!down || held_.contains(i)) {
             continue;
         }
-        keyDown(binding);
+        keyDown(i);
         if (!heldNow) {
-            keyUp(binding);  // down and up within the frame: a tap
+            keyUp(i);  // down and up within the frame: a tap
         }
     }
 }
 
-void KeyButtons::keyDown(const KeyBinding& binding) {
-    held_.insert(binding.key);
+void KeyButtons::keyDown(std::size_t index) {
+    const KeyBinding& binding = bindings_[index];
+    held_.insert(index);
     if (holds_[binding.button]++ == 0) {
         ui_.pointerDown(binding.button);
     }
 }
 
-void KeyButtons::keyUp(const KeyBinding& binding) {
-    held_.erase(binding.key);
+void KeyButtons::keyUp(std::size_t index) {
+    const KeyBinding& binding = bindings_[index];
+    held_.erase(index);
     auto found = holds_.find(binding.button);
     if (found == holds_.end()) {
         return;

@@ -29,13 +29,13 @@ public:
     void sceneUnloading(Engine& engine, Scene& scene) override;
 
 private:
-    void keyDown(const KeyBinding& binding);
-    void keyUp(const KeyBinding& binding);
+    void keyDown(std::size_t index);  // of a binding
+    void keyUp(std::size_t index);
 
     Input& input_;
     UiService& ui_;
     KeyBindings bindings_;
-    std::set<int> held_;                             // bound keys we pressed for
+    std::set<std::size_t> held_;                     // bindings whose key we pressed for
     std::map<std::string, int, std::less<>> holds_;  // button -> keys holding it
 };
 

@@ -177,6 +177,28 @@ TEST_F(AudioClipFiles, AToneFileDescribesAGeneratedSound) {
     EXPECT_FLOAT_EQ(loudest, 0.5f);  // the default volume
 }
 
+TEST_F(AudioClipFiles, AToneDescribedAlikeIsMadeOnceWhileItIsInUse) {
+    const std::string beep = R"({"tone": 880, "seconds": 0.08, "shape": "square"})";
+    auto file = write("beep.json", beep);
+    AudioClip first = AudioClip::load(file);
+    EXPECT_EQ(AudioClip::load(file), first) << "the same description again: the same samples";
+    // Another folder, the same name and description: still the same sound.
+    std::filesystem::create_directories(folder_ / "copy");
+    EXPECT_EQ(AudioClip::load(write("copy/beep.json", beep)), first);
+    // What differs is made on its own.
+    AudioClip other = AudioClip::load(write("boop.json", beep));
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other.name(), "boop");
+    AudioClip lower =
+        AudioClip::load(write("copy/beep2.json", R"({"tone": 440, "seconds": 0.08})"));
+    EXPECT_NE(lower, first);
+    // A file changed on disk is read anew, not taken from what was made before.
+    write("beep.json", R"({"tone": 220, "seconds": 0.2})");
+    AudioClip changed = AudioClip::load(file);
+    EXPECT_NE(changed, first);
+    EXPECT_NEAR(changed.length(), 0.2f, 1.0f / kToneSampleRate);
+}
+
 TEST_F(AudioClipFiles, EveryToneShapeStaysWithinItsVolume) {
     for (const char* shape : {"sine", "square", "triangle", "saw", "noise"}) {
         SCOPED_TRACE(shape);

@@ -34,6 +34,7 @@ class Toucher : public Behaviour {
 public:
     void onTriggerEnter(Collider&) override {}
     void onCollisionStay(const Collision&) override {}
+    void onBecameInvisible() override {}
 };
 
 // Overrides out of the engine's sight: counted as overriding.
@@ -54,7 +55,8 @@ TEST(CoreHookSetTest, AClassOverridesExactlyTheHooksItOrABaseReplaced) {
         {"inherited update", classInfoOf<FastMover>().hooks, hookBit(Hook::Update)},
         {"late", classInfoOf<Follower>().hooks, hookBit(Hook::LateUpdate)},
         {"contacts", classInfoOf<Toucher>().hooks,
-         hookBit(Hook::TriggerEnter) | hookBit(Hook::CollisionStay)},
+         hookBit(Hook::TriggerEnter) | hookBit(Hook::CollisionStay) |
+             hookBit(Hook::BecameInvisible)},
         {"private override", classInfoOf<Hidden>().hooks, hookBit(Hook::Update)},
         {"hand-made class info", ClassInfo{}.hooks, kAllHooks},
     };

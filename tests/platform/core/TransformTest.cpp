@@ -1,5 +1,7 @@
 // Transforms: local and world values through parents, Euler angles, facing and reparenting.
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "CoreTestKit.h"
@@ -292,6 +294,68 @@ TEST_F(CoreTransformTest, ReparentingUnderAnInactiveParentSwitchesTheObjectOff) 
     car.setParent(nullptr);
     EXPECT_TRUE(car.activeInHierarchy());
     EXPECT_EQ(journal.take(), (std::vector<std::string>{"A.disabled", "A.enabled"}));
+}
+
+// World values are kept between reads; every change above or on an object must reach them.
+TEST_F(CoreTransformTest, KeptWorldValuesFollowEveryChangeOfTheObjectOrItsAncestors) {
+    GameObject& root = make("Root");
+    GameObject& arm = make("Arm", &root);
+    GameObject& hand = make("Hand", &arm);
+    GameObject& other = make("Other");
+    arm.transform().setLocalPosition({0, 0, 2});
+    hand.transform().setLocalPosition({1, 0, 0});
+    EXPECT_TRUE(near(hand.transform().position(), {1, 0, 2}));  // read: now kept
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec3 handAt;
+    };
+    const Step steps[] = {
+        {"root moved",
+         [&] {
+             root.transform().setPosition({10, 0, 0});
+         },
+         {11, 0, 2}},
+        {"root turned",
+         [&] {
+             root.transform().setRotation(Quat::euler({0, 90, 0}));
+         },
+         {12, 0, -1}},
+        {"root scaled",
+         [&] {
+             root.transform().setLocalScale({2, 2, 2});
+         },
+         {14, 0, -2}},
+        {"arm moved locally",
+         [&] {
+             arm.transform().setLocalPosition({0, 0, 0});
+         },
+         {10, 0, -2}},
+        {"hand translated",
+         [&] {
+             hand.transform().translate({0, 1, 0}, Space::World);
+         },
+         {10, 1, -2}},
+        {"reparented, world pose kept", [&] { hand.setParent(&other); }, {10, 1, -2}},
+        {"new parent moved",
+         [&] {
+             other.transform().setPosition({0, 5, 0});
+         },
+         {10, 6, -2}},
+        {"reparented, local pose kept", [&] { hand.setParent(&root, false); }, {6, 2, -20}},
+    };
+    for (const Step& step : steps) {
+        std::uint64_t before = hand.transform().version();
+        step.change();
+        EXPECT_GT(hand.transform().version(), before) << step.what;
+        EXPECT_TRUE(near(hand.transform().position(), step.handAt)) << step.what;
+    }
+    // Reading changes nothing, and a change elsewhere leaves the version alone.
+    std::uint64_t settled = hand.transform().version();
+    hand.transform().position();
+    make("Elsewhere").transform().setPosition({3, 3, 3});
+    EXPECT_EQ(hand.transform().version(), settled);
 }
 
 }  // namespace

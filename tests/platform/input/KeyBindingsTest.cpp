@@ -14,11 +14,12 @@ namespace {
 TEST(KeyBindings, NamesBecomeKeyNumbersInKeyOrderAndNotesAreSkipped) {
     const KeyBindingsResult read = parseKeyBindings(R"({
         "_about": "a note",
-        "bindings": {"Up": "AccelerateButton", "A": "LeftButton", "Space": "BrakeButton",
+        "bindings": {"Up": "AccelerateButton", "A": "LeftButton", "Space": ["BrakeButton", "Brake"],
                      "_why": "a note among the entries", "LeftShift": "Canvas/Boost"}})",
                                                     "keys.json");
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.bindings, (KeyBindings{{Key::Space, "BrakeButton"},
+                                          {Key::Space, "Brake"},
                                           {Key::A, "LeftButton"},
                                           {Key::Up, "AccelerateButton"},
                                           {Key::LeftShift, "Canvas/Boost"}}));
@@ -54,6 +55,12 @@ TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
              Case{R"({"bindings": {"Left": ""}})",
                   "content/input/keys.json: bindings.\"Left\": the button must be an object "
                   "name, not \"\""},
+             Case{R"({"bindings": {"Left": []}})",
+                  "content/input/keys.json: bindings.\"Left\": the button must be an object "
+                  "name, not []"},
+             Case{R"({"bindings": {"Left": ["LeftButton", 3]}})",
+                  "content/input/keys.json: bindings.\"Left\": the button must be an object "
+                  "name, not 3"},
              Case{R"({"binding": {"Left": "LeftButton"}})",
                   "content/input/keys.json: unknown field \"binding\""},
              Case{R"({"bindings": ["Left", "LeftButton"]})",

@@ -216,3 +216,38 @@ TEST_F(ContactTest, ACallbackMaySwitchOffWhatItTouches) {
 
 }  // namespace
 }  // namespace cr::test
+
+namespace cr::test {
+namespace {
+
+// What rests costs nothing, yet stays in contact; what a parent moves is found where it went.
+TEST_F(ContactTest, ARestingCrateSleepsOnTheGroundAndKeepsReportingItsContact) {
+    ground();
+    GameObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 20);
+    std::vector<std::string> heard;
+    probe(crate, heard);
+    steps(200);  // four seconds: at rest long enough to fall asleep
+    ASSERT_TRUE(crate.getComponent<RigidBody>()->isSleeping());
+    heard.clear();
+    steps(100);
+    EXPECT_TRUE(crate.getComponent<RigidBody>()->isSleeping()) << "the static ground woke it";
+    EXPECT_EQ(heard, std::vector<std::string>(100, "Crate collision stay Ground"));
+}
+
+TEST_F(ContactTest, AStaticColliderMovedThroughItsParentIsWhereItsObjectNowIs) {
+    GameObject& stand = scene().createObject("Stand");
+    GameObject& shelf = box("Shelf", {0, 1, 0}, {2, 0.2f, 2}, 0);
+    shelf.setParent(&stand);
+    steps(1);
+    ASSERT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10));
+    stand.transform().setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_FALSE(world.raycast({0, 5, 0}, {0, -1, 0}, 10)) << "still at the old place";
+    auto hit = world.raycast({10, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->gameObject(), &shelf);
+    EXPECT_NEAR(hit->point.y, 1.1f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace cr::test

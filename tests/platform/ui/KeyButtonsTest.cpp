@@ -42,7 +42,9 @@ protected:
         keys.setBindings({{Key::A, "LeftButton"},
                           {Key::Left, "LeftButton"},
                           {Key::Escape, "PauseButton"},
-                          {Key::Z, "NoSuchButton"}});
+                          {Key::Z, "NoSuchButton"},
+                          {Key::X, "NoSuchButton"},
+                          {Key::X, "LeftButton"}});
     }
     // While the key service still exists: the engine calls it on the way down.
     void TearDown() override { game.engine().shutdown(); }
@@ -107,6 +109,15 @@ TEST_F(KeyButtonsTest, ButtonsThatAreNotOnTheScreenAreNotPressed) {
     game.object("UI/Controls").setActive(true);
     keyFrame({KeyEvent{Key::B, true}});
     EXPECT_TRUE(calls().empty()) << "an unbound key presses nothing";
+}
+
+TEST_F(KeyButtonsTest, AKeyWithSeveralNamesPressesTheButtonTheSceneHas) {
+    keyFrame({KeyEvent{Key::X, true}});
+    EXPECT_EQ(calls(), std::vector<std::string>{"down"});
+    EXPECT_TRUE(left().isPressed());
+    keyFrame({KeyEvent{Key::X, false}});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"up", "click"}));
+    EXPECT_FALSE(left().isPressed());
 }
 
 }  // namespace

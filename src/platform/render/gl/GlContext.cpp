@@ -66,8 +66,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowSettings& settings, std::
         opened->window_ = window;
         opened->context_ = context;
         opened->dialect_ = dialect;
-        // Adaptive vsync first, then plain; without either the caller paces frames itself.
-        opened->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        // Without vsync the caller paces frames itself.
+        opened->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
         return opened;
     }
     error = reasons;

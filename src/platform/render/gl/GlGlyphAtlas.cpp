@@ -124,7 +124,7 @@ private:
 };
 
 GlGlyphAtlas::GlGlyphAtlas(Log& log, std::vector<std::filesystem::path> fontCandidates)
-    : log_(log), font_(std::make_unique<Font>(*this, log, std::move(fontCandidates))) {}
+    : font_(std::make_unique<Font>(*this, log, std::move(fontCandidates))) {}
 
 GlGlyphAtlas::~GlGlyphAtlas() {
     if (texture_ != 0) {

@@ -51,7 +51,6 @@ private:
     void clear();
     bool place(int width, int height, int& x, int& y);
 
-    Log& log_;
     std::unique_ptr<Font> font_;
     unsigned texture_ = 0;
     int side_ = 1024;

@@ -248,7 +248,6 @@ void GlRenderBackend::setLitUniforms(const RenderFrame& frame, const RenderPass&
     glUniformMatrix4fv(lit.at("uLightMatrix"), 1, GL_FALSE, lightMatrix.m.data());
     const float texel = e.shadowDistance / static_cast<float>(settings_.shadowMapSize);
     glUniform1f(lit.at("uNormalOffset"), texel * 1.5f);
-    glUniform1f(lit.at("uShadowTexel"), 1.0f / static_cast<float>(settings_.shadowMapSize));
     glUniform1i(lit.at("uShadows"), shadows ? 1 : 0);
     const Vec3 sun = e.sunDirection.normalized();
     glUniform3f(lit.at("uSunDirection"), sun.x, sun.y, sun.z);

@@ -20,7 +20,9 @@ namespace cr {
 class GlGlyphAtlas;
 
 struct GlBackendSettings {
-    int shadowMapSize = 2048;  // pixels a side
+    // Pixels a side. 2048 costs about a third more frame time than 1024 on software GL
+    // (bench/run), for detail the shadow distance does not need.
+    int shadowMapSize = 1024;
 };
 
 class GlRenderBackend : public RenderBackend {

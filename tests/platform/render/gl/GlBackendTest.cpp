@@ -44,6 +44,7 @@ TEST_P(GlBackend, RedCubeIsLitInFrontOfTheSky) {
     EXPECT_NEAR(top.b, expected.b, 4);
     // The sky, the cube, and the cube again into the shadow map.
     EXPECT_EQ(backend.drawCalls(), 3);
+    EXPECT_EQ(backend.drawCalls(), countDrawCalls(frame));
 }
 
 TEST_P(GlBackend, ClearsToTheCameraColourAndCountsEveryKindOfDraw) {
@@ -78,6 +79,7 @@ TEST_P(GlBackend, ClearsToTheCameraColourAndCountsEveryKindOfDraw) {
     // One instanced draw for both cubes, one for the glass, one for both billboards, one
     // for the text; no sky and no shadow caster.
     EXPECT_EQ(backend.drawCalls(), 4);
+    EXPECT_EQ(backend.drawCalls(), countDrawCalls(frame));
     // Two instances of one batch show up side by side.
     const Rgb left = at(pixels, kWidth, kWidth / 2 - 37, kHeight / 2);
     const Rgb right = at(pixels, kWidth, kWidth / 2 + 37, kHeight / 2);

@@ -13,7 +13,6 @@ uniform int uTextured;
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform int uShadows;
-uniform float uShadowTexel;
 uniform vec3 uSunDirection;  // the way the light travels
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -33,12 +32,8 @@ float sunVisibility() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
-    float d = uShadowTexel * 0.75;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z));
-    return sum * 0.25;
+    // One look-up: with linear filtering the comparison already blends four texels.
+    return texture(uShadowMap, p);
 }
 
 void main() {
