@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,8 +59,14 @@ inline std::string builtGameBinary() {
 inline GameRun runGameBinary(const std::string& binary, const std::vector<std::string>& args,
                              const std::filesystem::path& scratch,
                              const std::filesystem::path& content) {
-    std::string command = "cd " + shellQuoted(scratch.string()) +
-                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
+    // A run that may draw loads the GL driver, which unloads before a sanitizer build's leak
+    // check: its allocations cannot be told from ours, so such runs skip that one check.
+    const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
+    const bool screenshot = std::find(args.begin(), args.end(), "--screenshot") != args.end();
+    const std::string leakCheck =
+        headless && !screenshot ? "" : " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"";
+    std::string command = "cd " + shellQuoted(scratch.string()) + " &&" + leakCheck +
+                          " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
                           shellQuoted((scratch / "home").string()) +
                           " XDG_DATA_HOME=" + shellQuoted((scratch / "xdg").string()) +
                           " CHECKPOINT_RUSH_CONTENT=" + shellQuoted(content.string()) + " " +
