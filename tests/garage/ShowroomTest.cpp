@@ -169,6 +169,20 @@ TEST_F(ShowroomTest, NoLeavesTheCarLockedAndTheLastCarCostsSixThousand) {
     EXPECT_EQ(stored(keys::carPurchased(5)), 1);
 }
 
+TEST_F(ShowroomTest, YesWithTheBalanceGoneMeanwhileBuysNothing) {
+    openShowroom(1000);
+    click("next");
+    click("buycar");
+    ASSERT_TRUE(shown("Canvas/BuyPopup"));
+    writeSetting(kit.store, keys::TotalCoins, 10);
+    TotalCoins::Static->UpdateCoins();
+    tap("Canvas/BuyPopup/Frame/YES");
+    EXPECT_EQ(wallet(), 10);
+    EXPECT_EQ(stored(keys::carPurchased(1)), 0);
+    EXPECT_TRUE(showroomUp());
+    EXPECT_TRUE(shown("Showroom/Buttons/buycar"));
+}
+
 TEST_F(ShowroomTest, PlayAndTheBackKeyHandOverToTheirObjects) {
     openShowroom(0);
     click("play");

@@ -129,6 +129,19 @@ TEST_F(VehicleSelectionTest, YesChargesTheExactPriceAndSelectKeepsTheStoredVehic
     EXPECT_EQ(stored(keys::VehicleIndex), 1);
 }
 
+TEST_F(VehicleSelectionTest, TheBoughtVehicleIsOnDiskBeforeTheFrameEnds) {
+    openSelection(1000);
+    press("Next");
+    press("Buy");
+    object(kBuyPopup).getComponent<buyPopUP>()->OnButtonClick("YES");
+    // Read back through a second connection before the end-of-frame flush.
+    Log quiet(false);
+    SettingsStore disk(quiet);
+    disk.open(kit.store.file(), SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(readSetting(disk, keys::playerPurchased(1)), 1);
+    EXPECT_EQ(wallet(), 0);
+}
+
 TEST_F(VehicleSelectionTest, NoAndOkBringTheSelectionBackWithNothingCharged) {
     openSelection(3000);
     press("Next");
