@@ -23,9 +23,9 @@ void registerGameComponents(ComponentRegistry& registry) {
     registerAdsComponents(registry);
     registerVehicleComponents(registry);
     registerCameraComponents(registry);
+    registerFrontendComponents(registry);
     registerAmbientComponents(registry);
     registerToolComponents(registry);
-    registerFrontendComponents(registry);
     registerGarageComponents(registry);
     registerGameplayComponents(registry);
 }

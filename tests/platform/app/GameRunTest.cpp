@@ -136,7 +136,7 @@ TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {
          {"--headless", "--scene", "Nowhere", "--data-dir", data},
          {"no scene \"Nowhere\" in the build list"}},
         {"scene index past the list",
-         {"--headless", "--scene", "99", "--data-dir", data},
+         {"--headless", "--scene", "99", "--frames", "1", "--data-dir", data},
          {"no scene \"99\""}},
         {"broken input timeline",
          {"--headless", "--frames", "1", "--data-dir", data, "--input",
