@@ -84,6 +84,7 @@ void RenderService::remove(Camera& camera) {
 void RenderService::add(Renderer& renderer) {
     buildFrame();
     enlist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
+    renderer.cache_.placed = false;  // culled afresh: its kept results are from before it left
     if (renderer.kind() == Renderer::Kind::Mesh) {
         meshFor(static_cast<MeshRenderer&>(renderer));
     }
@@ -200,6 +201,7 @@ int RenderService::drawCalls() {
 
 void RenderService::draw(Engine&) {
     framePending_ = false;  // the last one went unread
+    ++drawCount_;
     if (materialTable_.size() > kMaxMaterials) {
         ++generation_;
         materialTable_.clear();
@@ -227,7 +229,11 @@ void RenderService::draw(Engine&) {
     seen_.assign(renderers_.size(), 0);
     for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
         setView(*cameraOrder_[i], frame_.passes[i].camera);
-        cull(frame_.passes[i].camera);
+        cull(i, frame_.passes[i].camera);
+    }
+    // A pass that is gone keeps no view: renderers stop updating what it saw.
+    for (std::size_t k = cameraOrder_.size(); k < keptViews_.size(); ++k) {
+        keptViews_[k].valid = false;
     }
     framePending_ = true;
 
@@ -251,7 +257,7 @@ void RenderService::placeRenderers() {
 
 // World matrix and bounds again only when the transform (or an ancestor), the mesh or a
 // sprite's size changed since they were last worked out.
-void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) {
+void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) const {
     Renderer::Cache& cache = renderer.cache_;
     const Transform& t = renderer.transform();
     std::uint64_t version = t.version();
@@ -263,6 +269,7 @@ void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) {
         return;
     }
     cache.placed = true;
+    cache.placedDraw = drawCount_;
     cache.placedVersion = version;
     cache.placedMesh = data;
     cache.placedSize = size;
@@ -274,6 +281,8 @@ void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) {
         cache.world = world;
         cache.bounds = transformBounds(world, data != nullptr ? data->bounds : kUnitBox);
     }
+    cache.center = cache.bounds.center();
+    cache.radius = cache.bounds.extents().length();
 }
 
 void RenderService::prepareBatches() {
@@ -299,11 +308,32 @@ void RenderService::setView(const Camera& camera, CameraView& view) {
     view.depth = static_cast<int>(camera.depth);
 }
 
-// What any camera sees, for the visibility events.
-void RenderService::cull(const CameraView& view) {
-    Frustum frustum(view.projection * view.view);
+// What any camera sees, for the visibility events. A pass whose view volume is unchanged
+// tests again only the renderers placed anew in this draw.
+void RenderService::cull(std::size_t pass, const CameraView& view) {
+    Mat4 viewProjection = view.projection * view.view;
+    Frustum frustum(viewProjection);
+    bool kept = pass < kKeptViews;
+    bool same = false;
+    if (kept) {
+        if (keptViews_.size() <= pass) {
+            keptViews_.resize(pass + 1);
+        }
+        KeptView& last = keptViews_[pass];
+        same = last.valid && last.viewProjection == viewProjection;
+        last = {viewProjection, true};
+    }
+    std::uint32_t bit = kept ? 1u << pass : 0u;
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
-        if (seen_[i] == 0 && frustum.intersects(renderers_[i]->cache_.bounds)) {
+        Renderer::Cache& cache = renderers_[i]->cache_;
+        bool inView = false;
+        if (same && cache.placedDraw != drawCount_) {
+            inView = (cache.seenBy & bit) != 0;
+        } else {
+            inView = frustum.intersects(cache.bounds, cache.center, cache.radius);
+            cache.seenBy = inView ? (cache.seenBy | bit) : (cache.seenBy & ~bit);
+        }
+        if (inView) {
             seen_[i] = 1;
         }
     }
@@ -392,7 +422,7 @@ void RenderService::buildPass(RenderPass& pass) {
             continue;
         }
         const Renderer::Cache& cache = renderers_[i]->cache_;
-        if (!frustum.intersects(cache.bounds)) {
+        if (!frustum.intersects(cache.bounds, cache.center, cache.radius)) {
             continue;
         }
         DrawItem item{keys_[i], 0, static_cast<std::uint32_t>(i), &cache.world};

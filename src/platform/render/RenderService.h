@@ -89,10 +89,10 @@ private:
     };
 
     void placeRenderers();
-    static void placeRenderer(Renderer& renderer, const MeshRef& mesh);
+    void placeRenderer(Renderer& renderer, const MeshRef& mesh) const;
     void prepareBatches();
     static void setView(const Camera& camera, CameraView& view);
-    void cull(const CameraView& view);
+    void cull(std::size_t pass, const CameraView& view);
     void buildFrame();
     void lookUpLooks();
     void lookUpLook(std::size_t index);
@@ -117,6 +117,7 @@ private:
     int drawCalls_ = 0;
     bool unloading_ = false;
     bool framePending_ = false;  // drawn without a backend, not built yet
+    std::uint64_t drawCount_ = 0;
 
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
@@ -134,6 +135,14 @@ private:
 
     // Per-frame scratch, kept for its capacity.
     std::vector<Camera*> cameraOrder_;
+    // Each pass's view volume at the last draw: where it and a renderer's bounds stay the
+    // same, so does what that pass sees of the renderer (kept for the first 32 passes).
+    struct KeptView {
+        Mat4 viewProjection;
+        bool valid = false;
+    };
+    static constexpr std::size_t kKeptViews = 32;
+    std::vector<KeptView> keptViews_;
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint8_t> drawable_;  // 0: not drawn, 1: opaque, 2: transparent
     std::vector<std::uint8_t> seen_;

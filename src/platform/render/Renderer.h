@@ -52,6 +52,10 @@ private:
         Vec2 placedSize;
         Mat4 world;
         Bounds bounds;
+        Vec3 center;  // of the sphere around `bounds`, for a quick cull
+        float radius = 0;
+        std::uint64_t placedDraw = 0;  // the draw that last worked them out
+        std::uint32_t seenBy = 0;      // bit k: in the view of pass k at the last draw
         Cache() = default;
         Cache(const Cache& other)
             : loaded(other.loaded), loadedName(other.loadedName), loadTried(other.loadTried) {}

@@ -177,6 +177,38 @@ TEST_P(VisibilityTest, KeptBoundsFollowTheObjectItsAncestorsAndANewParent) {
     EXPECT_EQ(drawnAt(), (Vec3{0, 0, 10}));
 }
 
+// What a still camera saw of a still renderer is kept between frames; the camera turning, a
+// camera coming in ahead of it in the order, or one going must still count.
+TEST_P(VisibilityTest, KeptCullingFollowsCamerasThatTurnComeAndGo) {
+    Camera& main = camera();
+    MeshRenderer& r = cube({0, 0, 10}, {}, "Box");
+    probe(r.gameObject());
+    frames(2);
+    EXPECT_EQ(take(), Events{"Box visible"});
+    main.transform().setRotation(Quat::euler({0, 180, 0}));
+    frames(2);
+    EXPECT_EQ(take(), Events{"Box invisible"});
+
+    // A new first pass that sees the box, then the old camera turned back as the second.
+    Camera& early = camera({0, 0, 0}, {}, "Early");
+    early.depth = -1;
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+    early.transform().setRotation(Quat::euler({0, 180, 0}));
+    frames();
+    EXPECT_EQ(take(), Events{"Box invisible"});
+    main.transform().setRotation({});
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+    // The only camera that sees it goes; the one left never did.
+    scene().destroy(main.gameObject());
+    frames(2);
+    EXPECT_EQ(take(), Events{"Box invisible"});
+    early.transform().setRotation({});
+    frames();
+    EXPECT_EQ(take(), Events{"Box visible"});
+}
+
 // Read after a renderer has left, a frame still shows what its draw culled.
 TEST_P(VisibilityTest, AFrameReadLaterShowsWhatItsDrawSaw) {
     camera();
