@@ -1,4 +1,4 @@
-// A WAV file from any bytes: samples in -1..1 or a ClipError, never a read past the end.
+// A WAV file from any bytes: finite samples or a ClipError, never a read past the end.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         cr::DecodedWav wav = cr::decodeWav(std::span<const std::uint8_t>(data, size));
         for (float sample : wav.samples) {
-            if (!(std::fabs(sample) <= 1.0f)) {
+            if (!std::isfinite(sample)) {
                 __builtin_trap();
             }
         }

@@ -23,7 +23,8 @@ WHEEL_Y = 0.15
 ARCH_RADIUS = 0.44
 BELT_Y = 0.78  # where the lower body ends and the cabin starts
 
-MATERIALS = {
+# Colours as the eye sees them (sRGB, like "#rrggbb"); glTF stores them linear.
+MATERIALS_SRGB = {
     "paint": (1.0, 1.0, 1.0, 1.0),
     "glass": (0.12, 0.17, 0.24, 1.0),
     "trim": (0.16, 0.16, 0.17, 1.0),
@@ -31,6 +32,14 @@ MATERIALS = {
     "taillight": (0.75, 0.06, 0.05, 1.0),
     "grille": (0.08, 0.08, 0.09, 1.0),
 }
+
+
+def to_linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+MATERIALS = {name: tuple(round(to_linear(c), 5) for c in rgba[:3]) + (rgba[3],)
+             for name, rgba in MATERIALS_SRGB.items()}
 
 
 class Part:

@@ -1,5 +1,6 @@
 #include "gameplay/Ace_IngameUiControl.h"
 
+#include "frontend/MainMenuScreens.h"
 #include "gameplay/RaceClock.h"
 #include "gameplay/Startpoint.h"
 #include "platform/core/Engine.h"
@@ -146,7 +147,15 @@ void Ace_IngameUiControl::OnbuttonClick(std::string buttonname) {
             a->showInterstitial();
         }
     } else if (buttonname == "NextLevel") {
-        scenes.loadScene(scene().buildIndex() + 1);
+        // After the last level the player picks again from the levels, never lands in a
+        // scene that is not a level.
+        const BuildEntry* next = scenes.buildList().byIndex(scene().buildIndex() + 1);
+        if (next != nullptr && next->level) {
+            scenes.loadScene(next->index);
+        } else {
+            MainMenuScreens::screenOnReturn = MainMenuScreens::LevelSelectionMenu;
+            scenes.loadScene("MainMenu");
+        }
         show(Resumemenuparent, false);
         playClick();
         ismenuactive = false;

@@ -1,13 +1,16 @@
 // Keys from the window's own event queue reach the on-screen buttons: SDL key events pushed
 // into the queue of an offscreen window, read by the window's input source, press and release
-// the chosen vehicle's driving buttons.
+// the chosen vehicle's driving buttons, and the whole key drive to the finish goes through
+// that queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <variant>
 
 #include "level/LevelDrive.h"
 #include "platform/input/SdlInputSource.h"
+#include "platform/input/TimelineFormat.h"
 #include "platform/ui/Button.h"
 
 namespace cr {
@@ -22,6 +25,22 @@ void pushKey(SDL_Keycode key, bool down, Uint8 repeat = 0) {
     event.key.repeat = repeat;
     event.key.keysym.sym = key;
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Our key numbers as the window reports them.
+SDL_Keycode sdlKeyOf(int key) {
+    switch (key) {
+        case Key::Up:
+            return SDLK_UP;
+        case Key::Down:
+            return SDLK_DOWN;
+        case Key::Right:
+            return SDLK_RIGHT;
+        case Key::Left:
+            return SDLK_LEFT;
+        default:
+            return key;  // ASCII keys share their codes
+    }
 }
 
 class SdlKeyInput : public ::testing::Test {
@@ -84,6 +103,26 @@ TEST_F(SdlKeyInput, PushedKeyEventsPressAndReleaseTheBoundDrivingButtons) {
     pushKey(SDLK_a, false);
     drive.kit.frame();
     EXPECT_FALSE(VehicleStandardInput::isLeft);
+}
+
+TEST_F(SdlKeyInput, TheKeyDriveThroughTheWindowsQueueReachesTheFinish) {
+    TimelineResult keys = loadTimeline(testing::keyDriveFile());
+    ASSERT_TRUE(keys.ok()) << keys.error;
+    for (const TimedEvent& entry : keys.timeline) {
+        ASSERT_GT(entry.frame, drive.frame()) << "the drive's first key comes after the set-up";
+    }
+    std::size_t next = 0;
+    while (drive.frame() <= LevelDrive::kFinishShown) {
+        for (; next < keys.timeline.size() && keys.timeline[next].frame == drive.frame(); ++next) {
+            const auto* key = std::get_if<KeyEvent>(&keys.timeline[next].event);
+            ASSERT_NE(key, nullptr) << "a key-only drive";
+            pushKey(sdlKeyOf(key->code), key->down);
+        }
+        drive.kit.frame();
+    }
+    GameObject* finish = drive.kit.find("Canvas/FinishPanel/Buttons");
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->activeInHierarchy()) << "the finish panel is up";
 }
 
 }  // namespace

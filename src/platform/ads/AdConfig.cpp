@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 
 namespace cr {
@@ -174,9 +175,11 @@ AdConfigResult parseAdConfig(std::string_view text, std::string_view sourceName)
     std::string source(sourceName);
     Json root;
     try {
-        root = Json::parse(text);
+        root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{}, source + ": " + describePosition(text, e.byte) + ": not valid JSON"};
+    } catch (const JsonRefused& e) {
+        return {{}, source + ": " + e.what()};
     }
     try {
         return {readConfig(root), {}};

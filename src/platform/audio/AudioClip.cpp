@@ -71,7 +71,7 @@ AudioClip AudioClip::load(const std::filesystem::path& file) {
             return clip;
         } catch (const nlohmann::json::exception& e) {
             throw ClipError(file.string() + ": " + e.what());
-        } catch (const JsonTooDeep& e) {
+        } catch (const JsonRefused& e) {
             throw ClipError(file.string() + ": " + e.what());
         } catch (const ClipError& e) {
             throw ClipError(file.string() + ": " + e.what());

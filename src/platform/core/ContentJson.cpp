@@ -1,22 +1,21 @@
 #include "platform/core/ContentJson.h"
 
-#include <string>
-
 namespace cr {
-
-JsonTooDeep::JsonTooDeep()
-    : std::runtime_error("nested deeper than " + std::to_string(kMaxContentJsonDepth) + " levels") {
-}
 
 nlohmann::json parseContentJson(std::string_view text) {
     const nlohmann::json::parser_callback_t limit = [](int depth, nlohmann::json::parse_event_t,
                                                        nlohmann::json&) {
         if (depth > kMaxContentJsonDepth) {
-            throw JsonTooDeep();
+            throw JsonRefused("nested deeper than " + std::to_string(kMaxContentJsonDepth) +
+                              " levels");
         }
         return true;
     };
-    return nlohmann::json::parse(text.begin(), text.end(), limit);
+    try {
+        return nlohmann::json::parse(text.begin(), text.end(), limit);
+    } catch (const nlohmann::json::out_of_range& e) {
+        throw JsonRefused(std::string("a number out of range (") + e.what() + ")");
+    }
 }
 
 }  // namespace cr

@@ -72,7 +72,7 @@ KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourc
         root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
-    } catch (const JsonTooDeep& e) {
+    } catch (const JsonRefused& e) {
         return {{}, source + ": " + e.what()};
     }
     KeyBindingsResult result;

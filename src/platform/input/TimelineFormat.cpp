@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 
 namespace cr {
@@ -366,11 +367,13 @@ TimelineResult parseTimeline(std::string_view text, std::string_view sourceName)
     const std::string source(sourceName);
     Json root;
     try {
-        root = Json::parse(text);
+        root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{},
                 source + ":" + lineAndColumn(text, e.byte) +
                     ": invalid JSON: " + parseProblem(e.what())};
+    } catch (const JsonRefused& e) {
+        return {{}, source + ": " + e.what()};
     }
     try {
         return {readTimeline(root), {}};

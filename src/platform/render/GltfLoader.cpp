@@ -120,6 +120,22 @@ Vec3 transformNormal(const NormalMatrix& n, Vec3 v) {
     return r.normalized();
 }
 
+// glTF colours are linear; ours, like the "#rrggbb" colours of scene files, are sRGB.
+float toSrgb(float linear) {
+    if (linear >= 1) {
+        return 1;  // exactly: white paint stays white under a material colour
+    }
+    if (!(linear > 0)) {
+        return 0;  // NaN too
+    }
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+}
+
+Color toSrgb(Color linear) {
+    float alpha = linear.a > 0 ? std::min(linear.a, 1.0f) : 0.0f;  // NaN reads as 0
+    return {toSrgb(linear.r), toSrgb(linear.g), toSrgb(linear.b), alpha};
+}
+
 // offset + length <= limit, without overflow.
 bool fits(std::uint64_t offset, std::uint64_t length, std::uint64_t limit) {
     return offset <= limit && length <= limit - offset;
@@ -454,21 +470,27 @@ private:
         for (std::size_t i = 0; i < vertexCount; ++i) {
             MeshVertex v;
             v.position = transformPoint(world, position(positions, i));
+            // A NaN or infinite corner would poison the bounds the mesh is culled by.
+            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
+                !std::isfinite(v.position.z)) {
+                return "vertex " + std::to_string(i) + " is not at a finite position";
+            }
             Vec3 normal = hasNormals ? Vec3{normals.get(i, 0), normals.get(i, 1), normals.get(i, 2)}
                                      : computedNormals[i];
             v.normal = transformNormal(normalTransform, normal);
             if (hasUvs) {
                 v.uv = {uvs.get(i, 0), uvs.get(i, 1)};
             }
-            v.color = base;
+            Color linear = base;
             if (hasColors) {
-                v.color.r *= colors.get(i, 0);
-                v.color.g *= colors.get(i, 1);
-                v.color.b *= colors.get(i, 2);
+                linear.r *= colors.get(i, 0);
+                linear.g *= colors.get(i, 1);
+                linear.b *= colors.get(i, 2);
                 if (colors.components == 4) {
-                    v.color.a *= colors.get(i, 3);
+                    linear.a *= colors.get(i, 3);
                 }
             }
+            v.color = toSrgb(linear);
             out.vertices.push_back(v);
         }
         // A mirroring transform turns the winding around; turn it back.

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/ContentJson.h"
+
 namespace cr {
 
 BuildList BuildList::load(const std::filesystem::path& file, std::string& error) {
@@ -23,7 +25,12 @@ BuildList BuildList::parse(const std::string& text, const std::string& fileName,
                            std::string& error) {
     using nlohmann::json;
     BuildList list;
-    json document = json::parse(text, nullptr, false);
+    json document;
+    try {
+        document = parseContentJson(text);
+    } catch (const std::exception&) {
+        document = json(json::value_t::discarded);
+    }
     if (document.is_discarded() || !document.is_object() || !document.contains("scenes") ||
         !document["scenes"].is_array()) {
         error = fileName + ": expected {\"scenes\": [{\"name\": ..., \"file\": ...}, ...]}";
@@ -52,6 +59,13 @@ BuildList BuildList::parse(const std::string& text, const std::string& fileName,
                 }
                 entry.aliases.push_back(alias.get<std::string>());
             }
+        }
+        if (item.contains("level")) {
+            if (!item["level"].is_boolean()) {
+                error = label + ": \"level\" must be true or false";
+                return {};
+            }
+            entry.level = item["level"].get<bool>();
         }
         for (const auto& name : entry.aliases) {
             if (!seen.insert(name).second) {

@@ -14,6 +14,7 @@ struct BuildEntry {
     std::string name;
     std::string file;  // relative to the content folder
     std::vector<std::string> aliases;
+    bool level = false;  // a level the player drives, as opposed to menus, garages and tests
 };
 
 class BuildList {

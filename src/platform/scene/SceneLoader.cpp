@@ -209,7 +209,7 @@ private:
         } catch (const json::parse_error& e) {
             throw SceneError(file + ": " + describePosition(text, e.byte) +
                              ": not valid JSON: " + e.what());
-        } catch (const JsonTooDeep& e) {
+        } catch (const JsonRefused& e) {
             throw SceneError(file + ": " + e.what());
         }
     }
@@ -566,7 +566,7 @@ SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
     } catch (const json::parse_error& e) {
         return {nullptr,
                 fileName + ": " + describePosition(text, e.byte) + ": not valid JSON: " + e.what()};
-    } catch (const JsonTooDeep& e) {
+    } catch (const JsonRefused& e) {
         return {nullptr, fileName + ": " + e.what()};
     }
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);

@@ -38,9 +38,9 @@ inline BuildList levelBuildList() {
         {"name": "MainMenu", "file": ")" +
                              dir + R"(empty.json"},
         {"name": "Level1", "file": ")" +
-                             dir + R"(level.json"},
+                             dir + R"(level.json", "level": true},
         {"name": "Level2", "file": ")" +
-                             dir + R"(level.json"},
+                             dir + R"(level.json", "level": true},
         {"name": "UpGradeLevel", "file": ")" +
                              dir + R"(empty.json"}]})";
     std::string error;

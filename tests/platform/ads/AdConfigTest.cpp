@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"{\n  \"advertisers\": [,]\n}", "line 2, column 19: not valid JSON"},
         BadFile{"[]", "the file must hold one object"},
+        BadFile{R"({"advertisers": [2e74602]})",
+                "a number out of range ([json.exception.out_of_range.406] number overflow "
+                "parsing '2e74602')"},
         BadFile{R"({"debug": false})", "\"advertisers\": must be a list"},
         BadFile{R"({"debug": 1, "advertisers": []})", "top level.debug: must be true or false"},
         BadFile{R"({"advertisers": [], "mediation": {}})", "top level: unknown key \"mediation\""},

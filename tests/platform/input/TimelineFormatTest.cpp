@@ -68,6 +68,10 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
          {"bad.json:2:", "invalid JSON"}},
         {"cut short", "{\"version\": 1,\n \"events\": [", {"bad.json:2:", "invalid JSON"}},
         {"empty file", "", {"bad.json:1:1: invalid JSON"}},
+        {"number beyond a double", R"({"version": 1, "events": [2e74602]})",
+         {"bad.json: a number out of range"}},
+        {"nested too deep", std::string(5000, '[') + std::string(5000, ']'),
+         {"bad.json: nested deeper than 100 levels"}},
         // Shape of the file.
         {"top level not an object", "[]", {"bad.json: top level", "object"}},
         {"version missing", R"({"events": []})", {"missing field \"version\""}},

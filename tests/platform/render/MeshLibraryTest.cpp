@@ -126,6 +126,22 @@ TEST(MeshLibrary, ChoosesTheLoaderByTheFirstBytesNotTheName) {
     EXPECT_TRUE(log.recent().empty());
 }
 
+TEST(MeshLibrary, BaseColoursTurnFromLinearToSrgb) {
+    test::TempFolder content;
+    fs::copy_file(kFixtures / "meshes/square.bin", content.path() / "square.bin");
+    test::writeBytes(
+        content.path() / "grey.gltf",
+        replaced(fixtureText("meshes/square.gltf"), "[1, 0, 0, 1]", "[0.21404, 0.0, 1.0, 0.5]"));
+    Log log(false);
+    MeshLibrary library(content.path(), log);
+    MeshRef mesh = library.get("grey.gltf");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(mesh->vertices[0].color.r, 0.5f, 1e-4f);
+    EXPECT_EQ(mesh->vertices[0].color.g, 0.0f);
+    EXPECT_EQ(mesh->vertices[0].color.b, 1.0f);
+    EXPECT_EQ(mesh->vertices[0].color.a, 0.5f);  // alpha is not a colour
+}
+
 TEST(MeshLibrary, LoadsEachFileOnceAndBuiltinNamesFirst) {
     test::TempFolder content;
     fs::copy_file(kFixtures / "meshes/square.gltf", content.path() / "square.gltf");
@@ -209,6 +225,8 @@ std::vector<Hostile> hostileModels() {
                 "not a triangle list"),
         variant("NodeCycle", "\"name\": \"turned\",", "\"name\": \"turned\", \"children\": [0],",
                 "appears twice in the hierarchy"),
+        variant("PositionNotFinite", "[2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,5,1]",
+                "[2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,1e39,1]", "is not at a finite position"),
         variant("MissingMaterial", "\"material\": 0", "\"material\": 3",
                 "material 3 does not exist"),
         Hostile{"NotAGltf", "plain.gltf", "hello, world", "meshes/plain.gltf", "not a glTF file"},

@@ -66,6 +66,19 @@ TEST(BuildListTest, NamesAliasesAndIndexTextsReachTheSameEntry) {
     EXPECT_EQ(list.byName("1"), nullptr);  // names are never read as numbers
 }
 
+TEST(BuildListTest, OnlyScenesMarkedAsLevelsAreLevels) {
+    std::string error;
+    BuildList list = BuildList::parse(
+        R"({"scenes": [{"name": "Menu", "file": "m.json"},
+                       {"name": "L", "file": "l.json", "level": true},
+                       {"name": "T", "file": "t.json", "level": false}]})",
+        "build.json", error);
+    ASSERT_EQ(error, "");
+    EXPECT_FALSE(list.byIndex(0)->level);
+    EXPECT_TRUE(list.byIndex(1)->level);
+    EXPECT_FALSE(list.byIndex(2)->level);
+}
+
 TEST(BuildListTest, BrokenListsAreRefusedNamingTheFileAndEntry) {
     struct Broken {
         const char* name;
@@ -97,6 +110,9 @@ TEST(BuildListTest, BrokenListsAreRefusedNamingTheFileAndEntry) {
          R"({"scenes": [{"name": "A", "file": "a.json", "aliases": ["X"]},
                         {"name": "B", "file": "b.json", "aliases": ["X"]}]})",
          {"scene 1", "\"X\" is used twice"}},
+        {"level flag not a bool",
+         R"({"scenes": [{"name": "A", "file": "a.json", "level": 1}]})",
+         {"scene 0", "\"level\" must be true or false"}},
     };
     for (const Broken& broken : cases) {
         SCOPED_TRACE(broken.name);

@@ -154,6 +154,11 @@ TEST(Gui, TheEnginesGuiPassFillsTheListThatThePainterDrawsAfterTheCanvas) {
     Gui gui([] { return kScreen; });
     engine.provide(ui);
     engine.provide(gui);
+    // The engine shuts down while the services declared after it still exist.
+    struct ShutDownFirst {
+        Engine& engine;
+        ~ShutDownFirst() { engine.shutdown(); }
+    } shutDownFirst{engine};
     GameObject& canvas = engine.scene().createObject("UI");
     canvas.addComponent<Image>().sprite = "ui/back.png";
     WheelProbe& probe = engine.scene().createObject("Wheel").addComponent<WheelProbe>();

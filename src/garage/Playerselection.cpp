@@ -1,0 +1,131 @@
+#include "garage/Playerselection.h"
+
+#include <array>
+
+#include "garage/GarageUi.h"
+#include "garage/buyPopUP.h"
+#include "platform/core/Engine.h"
+#include "state/Settings.h"
+#include "state/TotalCoins.h"
+
+namespace cr {
+
+namespace {
+
+// Vehicle 5 is shown at 7000 but charged 6000: the table keeps both as they were set.
+constexpr std::array<SelectionVehicle, 6> kVehicles{{
+    {" JET  ::  80km/h", "FREE ", 0},
+    {" EAGLE  ::  90km/h", "1000 ", 1000},
+    {" HUNTER  ::  100km/h", "3000 ", 3000},
+    {"Name : DDD", "4000 ", 4000},
+    {"Name : EEE", "5000 ", 5000},
+    {"Name : FFF", "7000 ", 6000},
+}};
+
+// Only the vehicles the level scenes carry (0-2) are stored as the one to spawn.
+constexpr int kSpawnableVehicles = 3;
+
+void setText(const Handle<Text>& label, const std::string& text) {
+    if (Text* t = label.get()) {
+        t->text = text;
+    }
+}
+
+}  // namespace
+
+const SelectionVehicle* selectionVehicle(int index) {
+    if (index < 0 || index >= static_cast<int>(kVehicles.size())) {
+        return nullptr;
+    }
+    return &kVehicles[static_cast<std::size_t>(index)];
+}
+
+SettingsStore& Playerselection::store() const {
+    return engine().get<SettingsStore>();
+}
+
+void Playerselection::OnButtonClick(std::string ButtonName) {
+    if (ButtonName == "Select") {
+        playGarageClick();
+        setShown(PlayerSelectionMenu, false);
+        setShown(LevelSelectionParent, true);
+    } else if (ButtonName == "Previous") {
+        playGarageClick();
+        showPreviouscar();
+    } else if (ButtonName == "Next") {
+        playGarageClick();
+        showNextcar();
+    } else if (ButtonName == "Buy") {
+        playGarageClick();
+        purchasePlayer();
+    } else if (ButtonName == "Back") {
+        playGarageClick();
+        setShown(PlayerSelectionMenu, false);
+        setShown(MainMenuParent, true);
+    }
+}
+
+void Playerselection::showOnly(int index) {
+    for (const Handle<GameObject>& model : PlayerMeshObjs) {
+        setShown(model, false);
+    }
+    if (index >= 0 && index < static_cast<int>(PlayerMeshObjs.size())) {
+        setShown(PlayerMeshObjs[static_cast<std::size_t>(index)], true);
+    }
+    showcarINFO();
+}
+
+void Playerselection::showNextcar() {
+    const int last = static_cast<int>(PlayerMeshObjs.size()) - 1;
+    PlayerIndex += 1;
+    if (PlayerIndex > last) {
+        PlayerIndex = 0;
+    }
+    showOnly(PlayerIndex);
+}
+
+void Playerselection::showPreviouscar() {
+    const int last = static_cast<int>(PlayerMeshObjs.size()) - 1;
+    PlayerIndex -= 1;
+    if (PlayerIndex < 0) {
+        PlayerIndex = last < 0 ? 0 : last;
+    }
+    showOnly(PlayerIndex);
+}
+
+void Playerselection::showcarINFO() {
+    const SelectionVehicle* row = selectionVehicle(PlayerIndex);
+    if (row == nullptr) {
+        return;
+    }
+    setText(PlayerNameText, row->name);
+    setText(PlayerPriceDisplayText, row->price);
+    const bool owned =
+        PlayerIndex == 0 || readSetting(store(), keys::playerPurchased(PlayerIndex)) == 1;
+    if (owned && PlayerIndex != 0) {
+        setText(PlayerPriceDisplayText, "UnLocked ");
+    }
+    setShown(playButton, owned);
+    setShown(buyButton, !owned);
+    if (owned && PlayerIndex < kSpawnableVehicles) {
+        writeSetting(store(), keys::VehicleIndex, PlayerIndex);
+    }
+}
+
+void Playerselection::purchasePlayer() {
+    const SelectionVehicle* row = selectionVehicle(PlayerIndex);
+    if (row == nullptr || PlayerIndex == 0) {
+        return;
+    }
+    const TotalCoins* wallet = TotalCoins::Static.get();
+    const int balance = wallet != nullptr ? wallet->totalCoins : 0;
+    if (balance < row->cost) {
+        setShown(UnsufficentCoinsForPlayerselection, true);
+    } else {
+        buyPopUP::PlayerCost = row->cost;
+        setShown(buyPopUp, true);
+    }
+    setShown(PlayerSelectionMenu, false);
+}
+
+}  // namespace cr

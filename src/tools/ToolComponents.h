@@ -1,0 +1,9 @@
+#pragma once
+namespace cr {
+
+class ComponentRegistry;
+
+// The development screenshot components, by scene-file name.
+void registerToolComponents(ComponentRegistry& registry);
+
+}  // namespace cr

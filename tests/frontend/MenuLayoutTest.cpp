@@ -1,0 +1,164 @@
+// Every panel of the menu scene on phone and tablet shapes: each widget lies on the screen,
+// widgets of a panel (and the coin display over it) do not overlap, and texts fit their rects
+// with the canvas's glyph model and with wider glyphs like the window's font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend/MenuKit.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+namespace cr {
+namespace {
+
+using testing::MenuKit;
+
+constexpr ScreenSize kScreens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1334, 750}};
+
+class RoomyMetrics : public FontMetrics {
+public:
+    float advance(char32_t, float pixelSize) const override { return 0.7f * pixelSize; }
+    float ascent(float pixelSize) const override { return 0.93f * pixelSize; }
+    float descent(float pixelSize) const override { return 0.24f * pixelSize; }
+};
+
+struct Widget {
+    GameObject* object;
+    ScreenRect rect;
+};
+
+bool under(const GameObject* ancestor, const GameObject* o) {
+    for (const GameObject* p = o->parent(); p != nullptr; p = p->parent()) {
+        if (p == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A cover lies over its day button on purpose: it is what keeps the button shut.
+bool coverOverItsButton(const GameObject* a, const GameObject* b) {
+    return (a->name() == "Cover" && under(a->parent(), b)) ||
+           (b->name() == "Cover" && under(b->parent(), a));
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+    constexpr float kSlack = 0.01f;
+    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.top(), b.top()) - std::max(a.y, b.y) > kSlack;
+}
+
+bool inside(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.right() <= outer.right() + kSlack && inner.top() <= outer.top() + kSlack;
+}
+
+void collect(MenuKit& kit, GameObject& o, std::vector<Widget>& out) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    for (const Graphic* g : o.getComponents<Graphic>()) {
+        if (g->enabled()) {
+            out.push_back({&o, kit.ui.rectOf(o)});
+            break;
+        }
+    }
+    for (GameObject* c : o.children()) {
+        collect(kit, *c, out);
+    }
+}
+
+void checkPanel(MenuKit& kit, const std::string& panelPath) {
+    GameObject* panel = kit.find(panelPath);
+    ASSERT_NE(panel, nullptr) << panelPath;
+    const RoomyMetrics roomy;
+    const FontMetrics fixed;
+    for (ScreenSize size : kScreens) {
+        kit.app.setScreenSize(size);
+        const std::string where =
+            panelPath + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+        std::vector<Widget> widgets;
+        for (GameObject* c : panel->children()) {
+            collect(kit, *c, widgets);
+        }
+        ASSERT_FALSE(widgets.empty()) << where;
+        if (panelPath != "Canvas/Loading") {  // the coin display is hidden while loading
+            collect(kit, *kit.find("Canvas/Coins"), widgets);
+        }
+        const ScreenRect screen{0, 0, static_cast<float>(size.width),
+                                static_cast<float>(size.height)};
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            const Widget& w = widgets[i];
+            EXPECT_TRUE(inside(w.rect, screen)) << where << ": " << w.object->path();
+            for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                const Widget& v = widgets[j];
+                if (under(w.object, v.object) || under(v.object, w.object) ||
+                    coverOverItsButton(w.object, v.object)) {
+                    continue;
+                }
+                EXPECT_FALSE(overlap(w.rect, v.rect))
+                    << where << ": " << w.object->path() << " overlaps " << v.object->path();
+            }
+            if (const Text* text = w.object->getComponent<Text>()) {
+                for (const FontMetrics* metrics :
+                     {&fixed, static_cast<const FontMetrics*>(&roomy)}) {
+                    for (const UiVertex& vertex : kit.ui.textGeometry(*text, *metrics).vertices) {
+                        if (!inside({vertex.position.x, vertex.position.y, 0, 0}, w.rect)) {
+                            ADD_FAILURE() << where << ": \"" << text->text << "\" does not fit "
+                                          << w.object->path();
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(MenuLayout, EveryPanelFitsPhoneAndTabletShapes) {
+    MenuKit kit;
+    kit.openMenu();
+    // The longest values the labels show.
+    kit.find("Canvas/Coins/Label")->getComponent<Text>()->text = "2147483647";
+    for (const char* row : {"MagnetRow", "MultiplierRow"}) {
+        const std::string base = std::string("Canvas/Store/") + row;
+        kit.find(base + "/Cost")->getComponent<Text>()->text = " 99999";
+    }
+    kit.find("Canvas/Store/MagnetRow/MagnetFull")->getComponent<Text>()->text = "Full";
+    kit.find("Canvas/Store/MultiplierRow/MultiplierFull")->getComponent<Text>()->text = "Full";
+    const char* panels[] = {"Canvas/MainMenu",
+                            "Canvas/PlayerSelection",
+                            "Canvas/Credits",
+                            "Canvas/LevelSelection",
+                            "Canvas/ControlSelection",
+                            "Canvas/Loading",
+                            "Canvas/Store",
+                            "Canvas/StoreUnsufficentCoins",
+                            "Canvas/UnsufficentCoins",
+                            "Canvas/UnsufficentCoinsForPlayerselection",
+                            "Canvas/ByPopup",
+                            "Canvas/DailyReward",
+                            "Canvas/GDPRPopUp"};
+    GameObject* canvas = kit.find("Canvas");
+    for (const char* path : panels) {
+        for (GameObject* c : canvas->children()) {
+            c->setActive(c->name() == "Coins" || c->path() == path);
+        }
+        for (int slot = 1; slot <= 4; ++slot) {  // every light on
+            for (const char* row : {"MagnetRow", "MultiplierRow"}) {
+                kit.find(std::string("Canvas/Store/") + row + "/Slot" + std::to_string(slot) +
+                         "/Light")
+                    ->setActive(true);
+            }
+        }
+        checkPanel(kit, path);
+    }
+}
+
+}  // namespace
+}  // namespace cr
