@@ -188,6 +188,8 @@ TEST_F(GradientTextTest, FlatEmptyOrSwitchedOffTextsAreHandledWithoutAGradient) 
 class RenderedEffectsTest : public AmbientEffectsTest {
 protected:
     RenderedEffectsTest() { engine.provide(render); }
+    // The base's shutdown would come after this class's service is gone.
+    ~RenderedEffectsTest() override { engine.shutdown(); }
     ParticleSystem& effect(GameObject& on, bool loop) {
         ParticleSystem& p = on.addComponent<ParticleSystem>();
         p.rate = loop ? 10 : 0;
