@@ -124,7 +124,6 @@ std::string checkRecordPath(const std::filesystem::path& file) {
     return {};
 }
 
-
 // Taken before the engine shuts down, while the last scene is live: the game's entries
 // describe that scene, whose components are gone once it unloads.
 nlohmann::json takeSummary(Engine& engine, const SceneManager& scenes, const GameSetup& setup,
@@ -150,7 +149,7 @@ struct WindowDrawing {
 };
 
 // The frame the render service drew last, when there is one.
-const RenderFrame* lastFrame(const Engine& engine) {
+const RenderFrame* lastFrame(Engine& engine) {
     auto* render = engine.find<RenderService>();
     return render != nullptr ? &render->lastFrame() : nullptr;
 }

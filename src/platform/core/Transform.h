@@ -56,7 +56,12 @@ public:
         return worldScale_;
     }
     // Grows whenever the world pose may have changed: this transform's or an ancestor's.
-    std::uint64_t version() const { return version_; }
+    // Reading it brings the world values up to date first: a stale transform would not count
+    // its ancestors' later changes, so a version read while stale could miss one.
+    std::uint64_t version() const {
+        refresh();
+        return version_;
+    }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }

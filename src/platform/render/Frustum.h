@@ -16,6 +16,22 @@ public:
 
     bool intersects(const Bounds& box) const;
     bool intersects(Vec3 center, float radius) const;
+    // The same answer as intersects(box), for a box inside the sphere (center, radius), from
+    // the sphere alone where it is clear: a centre inside every plane means the box meets the
+    // view, a sphere wholly behind one plane means it does not. The margin keeps rounding from
+    // deciding either way; what is left takes the box test.
+    bool intersects(const Bounds& box, Vec3 center, float radius) const {
+        constexpr float kMargin = 0.01f;
+        bool centreInside = true;
+        for (const Plane& p : planes_) {
+            float d = dot(p.normal, center) + p.offset;
+            if (d < -(radius + kMargin)) {
+                return false;
+            }
+            centreInside = centreInside && d > kMargin;
+        }
+        return centreInside || intersects(box);
+    }
 
 private:
     struct Plane {

@@ -74,18 +74,23 @@ Vec2 RenderService::screenSize() const {
 // ---- enlisting ------------------------------------------------------------------------------
 
 void RenderService::add(Camera& camera) {
+    buildFrame();
     enlist(cameras_, camera, [](Camera& c) -> RenderSlot& { return c.slot_; });
 }
 void RenderService::remove(Camera& camera) {
+    buildFrame();
     delist(cameras_, camera, [](Camera& c) -> RenderSlot& { return c.slot_; });
 }
 void RenderService::add(Renderer& renderer) {
+    buildFrame();
     enlist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
+    renderer.cache_.placed = false;  // culled afresh: its kept results are from before it left
     if (renderer.kind() == Renderer::Kind::Mesh) {
         meshFor(static_cast<MeshRenderer&>(renderer));
     }
 }
 void RenderService::remove(Renderer& renderer) {
+    buildFrame();
     delist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
     // Leaving counts as going out of view; the object hears it after the next draw.
     if (renderer.slot_.visible && !unloading_) {
@@ -95,31 +100,40 @@ void RenderService::remove(Renderer& renderer) {
     renderer.slot_.visible = false;
 }
 void RenderService::add(ParticleSystem& system) {
+    buildFrame();
     enlist(particleSystems_, system, [](ParticleSystem& p) -> RenderSlot& { return p.slot_; });
 }
 void RenderService::remove(ParticleSystem& system) {
+    buildFrame();
     delist(particleSystems_, system, [](ParticleSystem& p) -> RenderSlot& { return p.slot_; });
 }
 void RenderService::add(TextMesh& text) {
+    buildFrame();
     enlist(texts_, text, [](TextMesh& t) -> RenderSlot& { return t.slot_; });
 }
 void RenderService::remove(TextMesh& text) {
+    buildFrame();
     delist(texts_, text, [](TextMesh& t) -> RenderSlot& { return t.slot_; });
 }
 void RenderService::add(SceneLighting& lighting) {
+    buildFrame();
     enlist(lightings_, lighting, [](SceneLighting& l) -> RenderSlot& { return l.slot_; });
 }
 void RenderService::remove(SceneLighting& lighting) {
+    buildFrame();
     delist(lightings_, lighting, [](SceneLighting& l) -> RenderSlot& { return l.slot_; });
 }
 void RenderService::add(StaticBatch& batch) {
+    buildFrame();
     enlist(batches_, batch, [](StaticBatch& b) -> RenderSlot& { return b.slot_; });
 }
 void RenderService::remove(StaticBatch& batch) {
+    buildFrame();
     delist(batches_, batch, [](StaticBatch& b) -> RenderSlot& { return b.slot_; });
 }
 
 void RenderService::sceneUnloading(Engine&, Scene&) {
+    buildFrame();  // a capture after the switch shows the last drawn frame
     unloading_ = true;
 }
 
@@ -175,7 +189,19 @@ std::uint64_t RenderService::sortKey(std::uint32_t material, std::uint32_t mesh,
 
 // ---- the frame ------------------------------------------------------------------------------
 
+const RenderFrame& RenderService::lastFrame() {
+    buildFrame();
+    return frame_;
+}
+
+int RenderService::drawCalls() {
+    buildFrame();
+    return drawCalls_;
+}
+
 void RenderService::draw(Engine&) {
+    framePending_ = false;  // the last one went unread
+    ++drawCount_;
     if (materialTable_.size() > kMaxMaterials) {
         ++generation_;
         materialTable_.clear();
@@ -187,7 +213,7 @@ void RenderService::draw(Engine&) {
     frame_.height = static_cast<int>(size.y);
     frame_.environment = lightings_.empty() ? Environment{} : lightings_.front()->environment();
 
-    prepareRenderers();
+    placeRenderers();
     prepareBatches();
 
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
@@ -199,45 +225,160 @@ void RenderService::draw(Engine&) {
                          }
                          return a->slot_.index < b->slot_.index;
                      });
-    for (RenderPass& pass : frame_.passes) {
-        recycle(pass.opaque);
-        recycle(pass.transparent);
-    }
     frame_.passes.resize(cameraOrder_.size());
+    seen_.assign(renderers_.size(), 0);
     for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
-        buildPass(*cameraOrder_[i], frame_.passes[i]);
+        setView(*cameraOrder_[i], frame_.passes[i].camera);
+        cull(i, frame_.passes[i].camera);
     }
+    // A pass that is gone keeps no view: renderers stop updating what it saw.
+    for (std::size_t k = cameraOrder_.size(); k < keptViews_.size(); ++k) {
+        keptViews_[k].valid = false;
+    }
+    framePending_ = true;
 
     if (backend_ != nullptr) {
+        buildFrame();
         backend_->render(frame_);
         drawCalls_ = backend_->drawCalls();
-    } else {
-        drawCalls_ = countDrawCalls(frame_);
     }
     noteVisibility();
 }
 
-void RenderService::prepareRenderers() {
-    std::size_t count = renderers_.size();
-    worlds_.resize(count);
-    bounds_.resize(count);
-    keys_.resize(count);
-    drawable_.assign(count, 0);
-    seen_.assign(count, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        prepareRenderer(i);
+void RenderService::placeRenderers() {
+    for (Renderer* renderer : renderers_) {
+        if (renderer->kind() == Renderer::Kind::Mesh) {
+            placeRenderer(*renderer, meshFor(static_cast<MeshRenderer&>(*renderer)));
+        } else {
+            placeRenderer(*renderer, quad_);
+        }
     }
 }
 
-void RenderService::prepareRenderer(std::size_t i) {
+// World matrix and bounds again only when the transform (or an ancestor), the mesh or a
+// sprite's size changed since they were last worked out.
+void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) const {
+    Renderer::Cache& cache = renderer.cache_;
+    const Transform& t = renderer.transform();
+    std::uint64_t version = t.version();
+    bool sprite = renderer.kind() == Renderer::Kind::Sprite;
+    Vec2 size = sprite ? static_cast<SpriteRenderer&>(renderer).size : Vec2{};
+    const MeshData* data = sprite ? nullptr : mesh.get();
+    if (cache.placed && cache.placedVersion == version && cache.placedMesh == data &&
+        cache.placedSize == size) {
+        return;
+    }
+    cache.placed = true;
+    cache.placedDraw = drawCount_;
+    cache.placedVersion = version;
+    cache.placedMesh = data;
+    cache.placedSize = size;
+    Mat4 world = worldMatrix(t);
+    if (sprite) {
+        cache.world = world * Mat4::scaling({size.x, size.y, 1});
+        cache.bounds = transformBounds(cache.world, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}});
+    } else {
+        cache.world = world;
+        cache.bounds = transformBounds(world, data != nullptr ? data->bounds : kUnitBox);
+    }
+    cache.center = cache.bounds.center();
+    cache.radius = cache.bounds.extents().length();
+}
+
+void RenderService::prepareBatches() {
+    batchWorlds_.resize(batches_.size());
+    for (std::size_t b = 0; b < batches_.size(); ++b) {
+        StaticBatch& batch = *batches_[b];
+        batch.refresh(*this);
+        batchWorlds_[b] = worldMatrix(batch.transform());
+    }
+}
+
+void RenderService::setView(const Camera& camera, CameraView& view) {
+    view.view = camera.viewMatrix();
+    view.projection = camera.projectionMatrix();
+    view.position = camera.transform().position();
+    view.forward = camera.transform().forward();
+    view.nearPlane = camera.nearClipPlane;
+    view.farPlane = camera.farClipPlane;
+    view.fieldOfView = camera.fieldOfView;
+    view.clearToSky = camera.clearFlags == CameraClear::Sky;
+    view.clearColorBuffer = camera.clearFlags != CameraClear::DepthOnly;
+    view.clearColor = camera.backgroundColor;
+    view.depth = static_cast<int>(camera.depth);
+}
+
+// What any camera sees, for the visibility events. A pass whose view volume is unchanged
+// tests again only the renderers placed anew in this draw.
+void RenderService::cull(std::size_t pass, const CameraView& view) {
+    Mat4 viewProjection = view.projection * view.view;
+    Frustum frustum(viewProjection);
+    bool kept = pass < kKeptViews;
+    bool same = false;
+    if (kept) {
+        if (keptViews_.size() <= pass) {
+            keptViews_.resize(pass + 1);
+        }
+        KeptView& last = keptViews_[pass];
+        same = last.valid && last.viewProjection == viewProjection;
+        last = {viewProjection, true};
+    }
+    std::uint32_t bit = kept ? 1u << pass : 0u;
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer::Cache& cache = renderers_[i]->cache_;
+        bool inView = false;
+        if (same && cache.placedDraw != drawCount_) {
+            inView = (cache.seenBy & bit) != 0;
+        } else {
+            inView = frustum.intersects(cache.bounds, cache.center, cache.radius);
+            cache.seenBy = inView ? (cache.seenBy | bit) : (cache.seenBy & ~bit);
+        }
+        if (inView) {
+            seen_[i] = 1;
+        }
+    }
+}
+
+// Turns the last draw's culling into batches: everything here reads what that draw placed,
+// and runs at most once per draw.
+void RenderService::buildFrame() {
+    if (!framePending_) {
+        return;
+    }
+    framePending_ = false;
+    lookUpLooks();
+    for (RenderPass& pass : frame_.passes) {
+        recycle(pass.opaque);
+        recycle(pass.transparent);
+        buildPass(pass);
+    }
+    drawCalls_ = countDrawCalls(frame_);
+}
+
+void RenderService::lookUpLooks() {
+    std::size_t count = renderers_.size();
+    keys_.resize(count);
+    drawable_.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        lookUpLook(i);
+    }
+    for (StaticBatch* batch : batches_) {
+        for (StaticBatch::Part& part : batch->parts_) {
+            if (part.generation != generation_) {
+                part.materialId = materialId(part.material);
+                part.meshId = meshId(part.mesh);
+                part.generation = generation_;
+            }
+        }
+    }
+}
+
+void RenderService::lookUpLook(std::size_t i) {
     Renderer& renderer = *renderers_[i];
     Renderer::Cache& cache = renderer.cache_;
-    Mat4 world = worldMatrix(renderer.transform());
     if (renderer.kind() == Renderer::Kind::Mesh) {
         auto& meshRenderer = static_cast<MeshRenderer&>(renderer);
-        const MeshRef& mesh = meshFor(meshRenderer);
-        worlds_[i] = world;
-        bounds_[i] = transformBounds(world, mesh ? mesh->bounds : kUnitBox);
+        const MeshRef& mesh = cache.loaded;
         if (!mesh || cache.batched) {
             return;
         }
@@ -253,9 +394,6 @@ void RenderService::prepareRenderer(std::size_t i) {
         return;
     }
     auto& sprite = static_cast<SpriteRenderer&>(renderer);
-    worlds_[i] = world * Mat4::scaling({sprite.size.x, sprite.size.y, 1});
-    Bounds flat{{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}};
-    bounds_[i] = transformBounds(worlds_[i], flat);
     if (!quad_ || sprite.color.a <= 0) {
         return;
     }
@@ -274,52 +412,24 @@ void RenderService::prepareRenderer(std::size_t i) {
     drawable_[i] = 2;
 }
 
-void RenderService::prepareBatches() {
-    batchWorlds_.resize(batches_.size());
-    for (std::size_t b = 0; b < batches_.size(); ++b) {
-        StaticBatch& batch = *batches_[b];
-        batch.refresh(*this);
-        batchWorlds_[b] = worldMatrix(batch.transform());
-        for (StaticBatch::Part& part : batch.parts_) {
-            if (part.generation != generation_) {
-                part.materialId = materialId(part.material);
-                part.meshId = meshId(part.mesh);
-                part.generation = generation_;
-            }
-        }
-    }
-}
-
-void RenderService::buildPass(const Camera& camera, RenderPass& pass) {
-    CameraView& view = pass.camera;
-    view.view = camera.viewMatrix();
-    view.projection = camera.projectionMatrix();
-    view.position = camera.transform().position();
-    view.forward = camera.transform().forward();
-    view.nearPlane = camera.nearClipPlane;
-    view.farPlane = camera.farClipPlane;
-    view.fieldOfView = camera.fieldOfView;
-    view.clearToSky = camera.clearFlags == CameraClear::Sky;
-    view.clearColorBuffer = camera.clearFlags != CameraClear::DepthOnly;
-    view.clearColor = camera.backgroundColor;
-    view.depth = static_cast<int>(camera.depth);
-
+void RenderService::buildPass(RenderPass& pass) {
+    const CameraView& view = pass.camera;
     Frustum frustum(view.projection * view.view);
     opaqueItems_.clear();
     transparentItems_.clear();
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
-        if (!frustum.intersects(bounds_[i])) {
-            continue;
-        }
-        seen_[i] = 1;
         if (drawable_[i] == 0) {
             continue;
         }
-        DrawItem item{keys_[i], 0, static_cast<std::uint32_t>(i), &worlds_[i]};
+        const Renderer::Cache& cache = renderers_[i]->cache_;
+        if (!frustum.intersects(cache.bounds, cache.center, cache.radius)) {
+            continue;
+        }
+        DrawItem item{keys_[i], 0, static_cast<std::uint32_t>(i), &cache.world};
         if (drawable_[i] == 1) {
             opaqueItems_.push_back(item);
         } else {
-            item.distance = (bounds_[i].center() - view.position).lengthSquared();
+            item.distance = (cache.bounds.center() - view.position).lengthSquared();
             transparentItems_.push_back(item);
         }
     }

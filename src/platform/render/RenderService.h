@@ -6,7 +6,10 @@
 // offscreen context, none headless. Visibility (onBecameVisible / onBecameInvisible) is
 // worked out here, so a headless run sees the same events as a window.
 // Cost: components enlist themselves when enabled, so a frame touches only what draws; lookups
-// (mesh, material ids) are cached on each renderer and all lists are reused between frames.
+// (mesh, material ids) and world bounds are cached on each renderer, and all lists are reused
+// between frames. Without a backend a draw only culls, for the visibility events: the batches,
+// billboards and texts are put together when the frame is read (or before anything enlisted
+// leaves or comes, so the frame shows what that draw culled).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,15 +43,16 @@ public:
 
     void setScreenSizeSource(ScreenSizeSource source) { screenSize_ = std::move(source); }
     Vec2 screenSize() const;  // 1280x720 without a source
-    // None: the frame is still built, culled and counted, but nothing is drawn.
+    // None: the frame is culled for visibility, built only when read, and nothing is drawn.
     void setBackend(RenderBackend* backend) { backend_ = backend; }
 
     void draw(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
     void sceneLoaded(Engine& engine, Scene& scene) override;
 
-    const RenderFrame& lastFrame() const { return frame_; }
-    int drawCalls() const { return drawCalls_; }  // the last frame's, by the backend or the rule
+    // The last draw's frame, built now if that draw had no backend to hand it to.
+    const RenderFrame& lastFrame();
+    int drawCalls();  // the last frame's, by the backend or the rule
     MeshLibrary& meshes() { return meshes_; }
     TextureLibrary& textures() { return textures_; }
     // The mesh a renderer draws, loaded once per mesh name and kept on the renderer.
@@ -84,10 +88,15 @@ private:
         bool wasVisible;  // as last delivered, from the renderer that changed
     };
 
-    void prepareRenderers();
-    void prepareRenderer(std::size_t index);
+    void placeRenderers();
+    void placeRenderer(Renderer& renderer, const MeshRef& mesh) const;
     void prepareBatches();
-    void buildPass(const Camera& camera, RenderPass& pass);
+    static void setView(const Camera& camera, CameraView& view);
+    void cull(std::size_t pass, const CameraView& view);
+    void buildFrame();
+    void lookUpLooks();
+    void lookUpLook(std::size_t index);
+    void buildPass(RenderPass& pass);
     void gatherBillboards(const class Frustum& frustum, RenderPass& pass);
     void gatherTexts(const class Frustum& frustum, RenderPass& pass) const;
     void emitBatches(std::vector<DrawItem>& items, std::vector<DrawBatch>& out);
@@ -107,6 +116,8 @@ private:
     RenderFrame frame_;
     int drawCalls_ = 0;
     bool unloading_ = false;
+    bool framePending_ = false;  // drawn without a backend, not built yet
+    std::uint64_t drawCount_ = 0;
 
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
@@ -124,8 +135,14 @@ private:
 
     // Per-frame scratch, kept for its capacity.
     std::vector<Camera*> cameraOrder_;
-    std::vector<Mat4> worlds_;
-    std::vector<Bounds> bounds_;
+    // Each pass's view volume at the last draw: where it and a renderer's bounds stay the
+    // same, so does what that pass sees of the renderer (kept for the first 32 passes).
+    struct KeptView {
+        Mat4 viewProjection;
+        bool valid = false;
+    };
+    static constexpr std::size_t kKeptViews = 32;
+    std::vector<KeptView> keptViews_;
     std::vector<std::uint64_t> keys_;
     std::vector<std::uint8_t> drawable_;  // 0: not drawn, 1: opaque, 2: transparent
     std::vector<std::uint8_t> seen_;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
+#include "platform/render/Matrix.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderSlot.h"
 
@@ -44,6 +45,17 @@ private:
         std::uint32_t meshId = 0;
         std::uint32_t generation = 0;  // the service's table generation; 0: never looked up
         bool batched = false;          // drawn by a static batch instead
+        // World matrix and bounds, kept until the transform, the mesh or the size changes.
+        bool placed = false;
+        std::uint64_t placedVersion = 0;
+        const MeshData* placedMesh = nullptr;
+        Vec2 placedSize;
+        Mat4 world;
+        Bounds bounds;
+        Vec3 center;  // of the sphere around `bounds`, for a quick cull
+        float radius = 0;
+        std::uint64_t placedDraw = 0;  // the draw that last worked them out
+        std::uint32_t seenBy = 0;      // bit k: in the view of pass k at the last draw
         Cache() = default;
         Cache(const Cache& other)
             : loaded(other.loaded), loadedName(other.loadedName), loadTried(other.loadTried) {}

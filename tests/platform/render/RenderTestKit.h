@@ -85,11 +85,9 @@ protected:
         p.sink = &events;
         return p;
     }
-    const RenderPass& pass(std::size_t index = 0) const {
-        return render.lastFrame().passes.at(index);
-    }
+    const RenderPass& pass(std::size_t index = 0) { return render.lastFrame().passes.at(index); }
     // Instances over all opaque batches of the first pass.
-    int opaqueInstances() const {
+    int opaqueInstances() {
         int count = 0;
         for (const DrawBatch& b : pass().opaque) {
             count += static_cast<int>(b.instances.size());
