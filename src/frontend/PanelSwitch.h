@@ -1,6 +1,6 @@
 #pragma once
-// One button's move from a panel to another: the not-enough-coins popups' OK (the panel that
-// opened the popup comes back) and stand-ins that lead on to the next panel.
+// One button's move from a panel to another, such as the store's not-enough-coins popup's OK:
+// the panel that opened the popup comes back.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 #include "platform/core/GameObject.h"

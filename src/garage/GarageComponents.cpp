@@ -7,6 +7,8 @@
 #include "garage/UnsufficentCoinsForPlayerselection.h"
 #include "garage/UnsufficentCoinsMenu.h"
 #include "garage/buyPopUP.h"
+#include "garage/carBuyPopUp.h"
+#include "garage/carSelection.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace cr {
@@ -18,7 +20,9 @@ void registerGarageComponents(ComponentRegistry& registry) {
         .add<UnsufficentCoinsMenu>()
         .add<PaintScript>()
         .add<SetCarMeterial>()
-        .add<TruckScript>();
+        .add<TruckScript>()
+        .add<carSelection>()
+        .add<carBuyPopUp>();
 }
 
 }  // namespace cr

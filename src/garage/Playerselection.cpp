@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frontend/MainMenuScreens.h"
 #include "garage/GarageUi.h"
 #include "garage/buyPopUP.h"
 #include "platform/core/Engine.h"
@@ -49,6 +50,7 @@ void Playerselection::OnButtonClick(std::string ButtonName) {
         playGarageClick();
         setShown(PlayerSelectionMenu, false);
         setShown(LevelSelectionParent, true);
+        MainMenuScreens::currentScreen = MainMenuScreens::LevelSelectionMenu;
     } else if (ButtonName == "Previous") {
         playGarageClick();
         showPreviouscar();
@@ -58,10 +60,13 @@ void Playerselection::OnButtonClick(std::string ButtonName) {
     } else if (ButtonName == "Buy") {
         playGarageClick();
         purchasePlayer();
+        // Written whatever the purchase step did.
+        MainMenuScreens::currentScreen = MainMenuScreens::UnSufficentCoinsMenu;
     } else if (ButtonName == "Back") {
         playGarageClick();
         setShown(PlayerSelectionMenu, false);
         setShown(MainMenuParent, true);
+        MainMenuScreens::currentScreen = MainMenuScreens::mainmenu;
     }
 }
 

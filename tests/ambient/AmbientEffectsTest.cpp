@@ -188,7 +188,7 @@ TEST_F(GradientTextTest, FlatEmptyOrSwitchedOffTextsAreHandledWithoutAGradient) 
 class RenderedEffectsTest : public AmbientEffectsTest {
 protected:
     RenderedEffectsTest() { engine.provide(render); }
-    // The base's shutdown would come after this class's service is gone.
+    // Before `render` goes: the base class would shut the engine down only after it.
     ~RenderedEffectsTest() override { engine.shutdown(); }
     ParticleSystem& effect(GameObject& on, bool loop) {
         ParticleSystem& p = on.addComponent<ParticleSystem>();

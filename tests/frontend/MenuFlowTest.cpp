@@ -189,7 +189,7 @@ TEST(LoadingFlow, TheChosenLevelIsNamedThenLoadedOnceFromTheLoadingPanel) {
     kit.openMenuPastPopups();
     kit.tap("Canvas/MainMenu/Play");
     kit.tap("Canvas/PlayerSelection/Select");
-    EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::LevelSelectionMenu);
+    ASSERT_TRUE(kit.shown("Canvas/LevelSelection"));
     kit.tap("Canvas/LevelSelection/Levels/2/Button");
     EXPECT_EQ(levelSelection::levelName, "TestLevel");
     EXPECT_EQ(kit.scenes.currentName(), "MainMenu") << "the level waits for the controls";

@@ -131,17 +131,14 @@ TEST(MenuLayout, EveryPanelFitsPhoneAndTabletShapes) {
     }
     kit.find("Canvas/Store/MagnetRow/MagnetFull")->getComponent<Text>()->text = "Full";
     kit.find("Canvas/Store/MultiplierRow/MultiplierFull")->getComponent<Text>()->text = "Full";
+    // The vehicle selection and its popups are laid out, and checked, with their components.
     const char* panels[] = {"Canvas/MainMenu",
-                            "Canvas/PlayerSelection",
                             "Canvas/Credits",
                             "Canvas/LevelSelection",
                             "Canvas/ControlSelection",
                             "Canvas/Loading",
                             "Canvas/Store",
                             "Canvas/StoreUnsufficentCoins",
-                            "Canvas/UnsufficentCoins",
-                            "Canvas/UnsufficentCoinsForPlayerselection",
-                            "Canvas/ByPopup",
                             "Canvas/DailyReward",
                             "Canvas/GDPRPopUp"};
     GameObject* canvas = kit.find("Canvas");

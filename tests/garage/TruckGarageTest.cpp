@@ -42,7 +42,7 @@ TEST_F(TruckGarageTest, AFreshGarageOpensOnTheFreeTruckAndShowsThePricesOfTheOth
     EXPECT_EQ(buyCaption(), "Free");
     EXPECT_FALSE(locked());
     EXPECT_FALSE(priceShown());
-    EXPECT_EQ(label("Canvas/Cash"), "0");
+    EXPECT_EQ(label("Canvas/TopBar/Cash"), "0");
     EXPECT_EQ(level("Speed", "SpeedValue"), "50");
     EXPECT_EQ(level("Acceleration", "AccelValue"), "50");
     EXPECT_EQ(level("Brake", "BrakeValue"), "50");
@@ -96,7 +96,7 @@ TEST_F(TruckGarageTest, ATruckIsBoughtWithExactlyItsPriceAndNotACoinLess) {
         EXPECT_EQ(shown("Canvas/NoCashDialog"), !c.bought);
         EXPECT_EQ(stored(keys::truckOwned(1)), c.bought ? "yes" : "no");
         EXPECT_EQ(cash(), c.bought ? 0 : c.cash);
-        EXPECT_EQ(label("Canvas/Cash"), std::to_string(cash()));
+        EXPECT_EQ(label("Canvas/TopBar/Cash"), std::to_string(cash()));
         EXPECT_EQ(buyCaption(), c.bought ? "Purchased" : "BUY VEHICLE");
         EXPECT_EQ(locked(), !c.bought);
         EXPECT_EQ(priceShown(), !c.bought);
@@ -123,7 +123,7 @@ TEST_F(TruckGarageTest, AnUpgradeCostsItsPriceOnceAndStopsAtItsTop) {
     EXPECT_EQ(level("Speed", "SpeedValue"), "100");
     EXPECT_EQ(slider("Speed", "SpeedSlider"), 100);
     EXPECT_EQ(cash(), 0);
-    EXPECT_EQ(label("Canvas/Cash"), "0");
+    EXPECT_EQ(label("Canvas/TopBar/Cash"), "0");
 
     // Already at the top: nothing charged, no dialog, even with cash to spare.
     writeSetting(kit.store, keys::Cash, 50000);
@@ -181,7 +181,7 @@ TEST_F(TruckGarageTest, PlayStoresTheTruckAndTheGarageOpensOnItNextTime) {
 
 TEST_F(TruckGarageTest, MenuLeavesForTheFirstScene) {
     openGarage(0);
-    press("Menu");
+    tap("Canvas/TopBar/Menu");
     EXPECT_EQ(scenes.currentIndex(), 0);
 }
 

@@ -2,6 +2,7 @@
 // the wallet, the vehicle stored for the levels, and the colour carried into a level.
 #include <gtest/gtest.h>
 
+#include "frontend/MainMenuScreens.h"
 #include "garage/GarageScene.h"
 #include "garage/PaintScript.h"
 #include "garage/Playerselection.h"
@@ -22,7 +23,10 @@ constexpr const char* kShortPopup = "Canvas/UnsufficentCoinsForPlayerselection";
 class VehicleSelectionTest : public GarageScene {
 protected:
     VehicleSelectionTest() { Playerselection::PlayerIndex = 0; }
-    ~VehicleSelectionTest() override { Playerselection::PlayerIndex = 0; }
+    ~VehicleSelectionTest() override {
+        Playerselection::PlayerIndex = 0;
+        MainMenuScreens::currentScreen = MainMenuScreens::mainmenu;
+    }
 
     // The menu with `coins` in the wallet and the vehicle selection up, as "Play" leaves it.
     void openSelection(int coins) {
@@ -82,7 +86,10 @@ TEST_F(VehicleSelectionTest, BuyOpensTheConfirmationOnlyWithEnoughCoins) {
         buyPopUP::PlayerCost = 0;
         openSelection(c.coins);
         press("Next");
+        MainMenuScreens::currentScreen = MainMenuScreens::playerSelectionMenu;
         press("Buy");
+        // Written whichever popup opened.
+        EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::UnSufficentCoinsMenu);
         EXPECT_EQ(shown(kBuyPopup), c.confirmation);
         EXPECT_EQ(shown(kShortPopup), !c.confirmation);
         EXPECT_FALSE(shown(kPanel));
@@ -112,6 +119,7 @@ TEST_F(VehicleSelectionTest, YesChargesTheExactPriceAndSelectKeepsTheStoredVehic
     press("Select");
     EXPECT_FALSE(shown(kPanel));
     EXPECT_TRUE(shown("Canvas/LevelSelection"));
+    EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::LevelSelectionMenu);
     EXPECT_EQ(stored(keys::VehicleIndex), 0);
 
     object(kPanel).setActive(true);
@@ -119,6 +127,19 @@ TEST_F(VehicleSelectionTest, YesChargesTheExactPriceAndSelectKeepsTheStoredVehic
     press("Previous");
     EXPECT_EQ(price(), "UnLocked ");
     EXPECT_EQ(stored(keys::VehicleIndex), 1);
+}
+
+TEST_F(VehicleSelectionTest, TheBoughtVehicleIsOnDiskBeforeTheFrameEnds) {
+    openSelection(1000);
+    press("Next");
+    press("Buy");
+    object(kBuyPopup).getComponent<buyPopUP>()->OnButtonClick("YES");
+    // Read back through a second connection before the end-of-frame flush.
+    Log quiet(false);
+    SettingsStore disk(quiet);
+    disk.open(kit.store.file(), SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(readSetting(disk, keys::playerPurchased(1)), 1);
+    EXPECT_EQ(wallet(), 0);
 }
 
 TEST_F(VehicleSelectionTest, NoAndOkBringTheSelectionBackWithNothingCharged) {
@@ -202,9 +223,11 @@ TEST_F(VehicleSelectionTest, VehiclesBeyondTheModelsFollowTheTable) {
 
 TEST_F(VehicleSelectionTest, BackReturnsToTheMainMenu) {
     openSelection(0);
+    MainMenuScreens::currentScreen = MainMenuScreens::playerSelectionMenu;
     press("Back");
     EXPECT_FALSE(shown(kPanel));
     EXPECT_TRUE(shown("Canvas/MainMenu"));
+    EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::mainmenu);
 }
 
 TEST_F(VehicleSelectionTest, PaintingStoresTheColourOfTheVehicleOnShowOwnedOrNot) {

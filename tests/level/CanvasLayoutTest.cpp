@@ -196,7 +196,7 @@ TEST_F(CanvasLayout, TheFailPanelSitsClearOfTheHudAndTheDrivingButtons) {
 
 // The menu's popups lie over its panels by design; tests/frontend checks it panel by panel.
 TEST(ShippedScreens, TheOtherScenesTextsFitOnEveryScreenShape) {
-    for (const char* sceneName : {"Splash", "UpGradeLevel"}) {
+    for (const char* sceneName : {"Splash", "UpGradeLevel", "TruckGarage", "CarShowroom"}) {
         LevelTestKit kit;
         ASSERT_EQ(kit.start(sceneName), "") << sceneName;
         kit.frame();

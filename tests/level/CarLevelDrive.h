@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "level/LevelTestKit.h"
-#include "platform/input/TimelineFormat.h"
+#include "level/TimelineDrive.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 
@@ -25,34 +24,12 @@ inline std::filesystem::path carDriveFile(Layout layout) {
            (layout == Layout::Joystick ? "car_drive_joystick.json" : "car_drive_buttons.json");
 }
 
-class CarLevelDrive {
+class CarLevelDrive : public TimelineDrive {
 public:
     explicit CarLevelDrive(Layout layout, const std::filesystem::path& file = {}) {
         writeSetting(kit.store, keys::selectionMode, static_cast<int>(layout));
-        TimelineResult loaded = loadTimeline(file.empty() ? carDriveFile(layout) : file);
-        EXPECT_TRUE(loaded.ok()) << loaded.error;
-        timeline = std::move(loaded.timeline);
-        startError = kit.start("CarLevel");
+        begin(file.empty() ? carDriveFile(layout) : file, "CarLevel");
     }
-
-    long frame() const { return static_cast<long>(kit.engine.time().frameCount()); }
-
-    // Runs frames, feeding each the recorded events of its number, until `until` has run.
-    void runThrough(long until) {
-        while (frame() <= until) {
-            for (; next_ < timeline.size() && timeline[next_].frame == frame(); ++next_) {
-                kit.send(timeline[next_].event);
-            }
-            kit.frame();
-        }
-    }
-
-    LevelTestKit kit;
-    Timeline timeline;
-    std::string startError;
-
-private:
-    std::size_t next_ = 0;
 };
 
 }  // namespace cr::testing

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "level/LevelTestKit.h"
-#include "platform/input/TimelineFormat.h"
+#include "level/TimelineDrive.h"
 #include "state/Settings.h"
 #include "vehicle/VehicleStandardInput.h"
 
@@ -27,7 +26,7 @@ inline std::filesystem::path keyDriveFile() {
     return std::filesystem::path(CR_FIXTURE_DIR) / "drive_keys.json";
 }
 
-class LevelDrive {
+class LevelDrive : public TimelineDrive {
 public:
     // The drive's milestones, in frames from the level's start.
     static constexpr long kControlsDue = 1140;  // 19 s
@@ -45,30 +44,8 @@ public:
         VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
         VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
         writeSetting(kit.store, keys::VehicleIndex, vehicleIndex);
-        TimelineResult loaded = loadTimeline(drive);
-        EXPECT_TRUE(loaded.ok()) << loaded.error;
-        timeline = std::move(loaded.timeline);
-        startError = kit.start("TestLevel");
+        begin(drive, "TestLevel");
     }
-
-    long frame() const { return static_cast<long>(kit.engine.time().frameCount()); }
-
-    // Runs frames, feeding each the recorded events of its number, until `until` has run.
-    void runThrough(long until) {
-        while (frame() <= until) {
-            for (; next_ < timeline.size() && timeline[next_].frame == frame(); ++next_) {
-                kit.send(timeline[next_].event);
-            }
-            kit.frame();
-        }
-    }
-
-    LevelTestKit kit;
-    Timeline timeline;
-    std::string startError;
-
-private:
-    std::size_t next_ = 0;
 };
 
 }  // namespace cr::testing
