@@ -13,6 +13,7 @@
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 #include "state/SoundController.h"
+#include "state/TotalCoins.h"
 
 namespace cr {
 namespace {
@@ -214,10 +215,10 @@ void Ace_IngameUiControl::GameFinish() {
     // Equal to the best is not a new best.
     if (stored == 0 || stored > currentRaceTime) {
         writeSetting(store, best, currentRaceTime);
-        writeSetting(store, keys::TotalCoins, readSetting(store, keys::TotalCoins) + 100);
+        addToWallet(store, 100);
     }
     BestRaceTime = readSetting(store, best);
-    writeSetting(store, keys::TotalCoins, readSetting(store, keys::TotalCoins) + 10);
+    addToWallet(store, 10);
 
     show(gamefinishmenuparent, true);
     show(pausemenuparent, false);

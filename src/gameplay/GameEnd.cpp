@@ -1,5 +1,7 @@
 #include "gameplay/GameEnd.h"
 
+#include <algorithm>
+
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/RaceClock.h"
 #include "platform/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "state/GlobalVariable.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
+#include "state/TotalCoins.h"
 
 namespace cr {
 namespace {
@@ -42,8 +45,8 @@ void GameEnd::setValue() {
     setLabel(price, std::to_string(GlobalVariable::totCoin));
 
     SettingsStore& store = engine().get<SettingsStore>();
-    writeSetting(store, keys::TotalCoins,
-                 readSetting(store, keys::TotalCoins) + 20 + static_cast<int>(raceTime));
+    // The race time in whole seconds, held in range so a broken clock cannot overflow the sum.
+    addToWallet(store, 20 + static_cast<long long>(std::clamp(raceTime, -1e9f, 1e9f)));
     showButtons();
 }
 

@@ -19,9 +19,7 @@ void buyPopUP::OnButtonClick(std::string ButtonName) {
             wallet->SubtractCoins(PlayerCost);
         } else {
             // No wallet on screen: the stored balance still pays.
-            writeSetting(store, keys::TotalCoins,
-                         addCoinsSaturated(readSetting(store, keys::TotalCoins),
-                                           -static_cast<long long>(PlayerCost)));
+            addToWallet(store, -static_cast<long long>(PlayerCost));
         }
         setShown(SelectBtn, true);
         setShown(BuyBtn, false);

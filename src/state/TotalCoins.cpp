@@ -17,6 +17,11 @@ int addCoinsSaturated(int balance, long long change) {
                                                   std::numeric_limits<int>::max()));
 }
 
+void addToWallet(SettingsStore& store, long long change) {
+    writeSetting(store, keys::TotalCoins,
+                 addCoinsSaturated(readSetting(store, keys::TotalCoins), change));
+}
+
 SettingsStore& TotalCoins::store() const {
     return engine().get<SettingsStore>();
 }
@@ -44,15 +49,12 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-    writeSetting(store(), keys::TotalCoins,
-                 addCoinsSaturated(readSetting(store(), keys::TotalCoins), AddingCoins));
+    addToWallet(store(), AddingCoins);
     UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-    writeSetting(store(), keys::TotalCoins,
-                 addCoinsSaturated(readSetting(store(), keys::TotalCoins),
-                                   -static_cast<long long>(SubtractingCoins)));
+    addToWallet(store(), -static_cast<long long>(SubtractingCoins));
     UpdateCoins();
 }
 

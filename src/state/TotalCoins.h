@@ -38,5 +38,7 @@ private:
 
 // Balance + change, held at the ends of the int range instead of wrapping round.
 int addCoinsSaturated(int balance, long long change);
+// The stored wallet changed by `change`, saturating: every payment and reward goes through here.
+void addToWallet(SettingsStore& store, long long change);
 
 }  // namespace cr

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LevelScreen.h"
 
 namespace cr::levelui {
@@ -70,6 +72,20 @@ TEST_F(LevelUiFinish, FinishesPayRecordTheBestTimeAndFillThePanel) {
     // Only the finished level's keys are written.
     EXPECT_FALSE(kit.store.hasKey("Level2"));
     EXPECT_FALSE(kit.store.hasKey("Level2_BestTime"));
+}
+
+TEST_F(LevelUiFinish, FinishRewardsHoldAFullWalletAtTheTopInsteadOfWrappingRound) {
+    Ace_IngameUiControl::showAdsOnFinish = [] {};
+    GameEnd::showAds = [] {};
+    const int full = std::numeric_limits<int>::max();
+    writeSetting(kit.store, keys::TotalCoins, full - 50);
+    open("Level1");
+    jump(42.4f);
+    ui().GameFinishMenuActive();
+    jump(0.3f);
+    EXPECT_EQ(wallet(), full) << "110 for the first finish, 50 of them past the top";
+    kit.frame();  // the panel pays 62 more
+    EXPECT_EQ(wallet(), full);
 }
 
 TEST_F(LevelUiFinish, TheFinishedPanelStaysHiddenUntilTheFinishIsRecorded) {
