@@ -1,6 +1,7 @@
 #include "vehicle/VehicleStandardInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneManager.h"
+#include "state/SoundController.h"
 
 namespace cr {
 
@@ -24,6 +26,7 @@ constexpr float kHandbrake = 50;
 constexpr float kStandstill = 0.1f;  // speeds and commands within this count as none
 constexpr float kEaseRate = 10;      // per second
 constexpr float kReleaseDelay = 0.1f;
+constexpr float kIdlePitch = 0.5f;
 
 }  // namespace
 
@@ -48,6 +51,11 @@ DriveCommand driveCommand(bool continuous, float forwardInput, float reverseInpu
         return {forwardInput, 0};
     }
     return {0, 0};
+}
+
+float enginePitch(float speed, float topSpeed) {
+    const float share = topSpeed > 0 ? std::abs(speed) / topSpeed : 0.0f;
+    return kIdlePitch + (1 - kIdlePitch) * std::clamp(share, 0.0f, 1.0f);
 }
 
 void VehicleStandardInput::onEnable() {
@@ -82,6 +90,10 @@ void VehicleStandardInput::fixedUpdate() {
     controller->setThrottle(command.throttle);
     controller->setBrake(command.brake);
     controller->setHandbrake(handbrakeInput);
+    // Nothing else writes the pitch in a level on this controller; left at 0 the loop is mute.
+    if (SoundController* sound = SoundController::Static.get()) {
+        sound->pichvolume = enginePitch(controller->forwardSpeed(), controller->topSpeed);
+    }
     if (m_doReset) {
         controller->resetVehicle();
         m_doReset = false;

@@ -97,4 +97,8 @@ private:
 DriveCommand driveCommand(bool continuous, float forwardInput, float reverseInput, float speed,
                           bool reverseHeld);
 
+// The engine loop's pitch at signed forward speed `speed`: an idle note at standstill rising
+// to 1 at `topSpeed`, either way round; never 0, which would hold the loop silent.
+float enginePitch(float speed, float topSpeed);
+
 }  // namespace cr

@@ -9,12 +9,15 @@
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/GameController.h"
 #include "level/LevelDrive.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "state/GlobalVariable.h"
+#include "vehicle/VehicleStandardInput.h"
 
 namespace cr {
 namespace {
@@ -132,6 +135,26 @@ TEST_F(LevelDriveTest, SteeringBoostAndCameraButtonsWorkFromTheScreen) {
     drive.runThrough(LevelDrive::kCameraPressed + 3);
     EXPECT_EQ(GlobalVariable::fellowCam.get(), kit().find("Car2/CamPoints")->child(1));
     EXPECT_EQ(readSetting(kit().store, keys::Camera), 1);
+}
+
+TEST_F(LevelDriveTest, TheEnginePitchRisesWithTheVehiclesSpeed) {
+    auto* engineLoop = kit().find("Sound/Engine")->getComponent<AudioSource>();
+    ASSERT_NE(engineLoop, nullptr);
+    const float topSpeed = car->getComponent<VehicleController>()->topSpeed;
+    drive.runThrough(60);  // held at the start, standing still
+    EXPECT_FLOAT_EQ(engineLoop->pitch, enginePitch(0, topSpeed));
+    EXPECT_FLOAT_EQ(engineLoop->pitch, 0.5f) << "idling, not mute";
+    float last = engineLoop->pitch;
+    // Speeding up under the accelerate button and then the boost: each sample higher.
+    for (long frame : {LevelDrive::kBoostPressed - 49, LevelDrive::kBoostPressed - 1,
+                       LevelDrive::kBoostPressed + 47}) {
+        drive.runThrough(frame);
+        EXPECT_GT(engineLoop->pitch, last) << "frame " << frame;
+        EXPECT_NEAR(engineLoop->pitch, enginePitch(speedAlongRoute(), topSpeed), 0.02f)
+            << "frame " << frame;
+        last = engineLoop->pitch;
+    }
+    EXPECT_LE(last, 1.0f);
 }
 
 TEST_F(LevelDriveTest, TheLevelCameraTrailsTheChosenVehiclesCameraPoint) {

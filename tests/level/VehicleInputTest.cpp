@@ -333,5 +333,17 @@ TEST_F(VehicleInputTest, WithoutAControllerTheHandlersAndTheRecoveryStillWork) {
     EXPECT_NEAR(distance(bare.transform().position(), Vec3{0, 1, 20}), 0, 1e-3f);
 }
 
+TEST(EnginePitchTest, IdlesAtStandstillAndRisesToOneAtTopSpeedEitherWay) {
+    struct Case {
+        float speed, topSpeed, pitch;
+    };
+    for (const Case& c :
+         {Case{0, 35, 0.5f}, Case{17.5f, 35, 0.75f}, Case{35, 35, 1}, Case{70, 35, 1},
+          Case{-5, 10, 0.75f}, Case{-20, 10, 1}, Case{12, 0, 0.5f}}) {
+        EXPECT_FLOAT_EQ(enginePitch(c.speed, c.topSpeed), c.pitch)
+            << c.speed << " of " << c.topSpeed;
+    }
+}
+
 }  // namespace
 }  // namespace cr
