@@ -58,6 +58,9 @@ TEST(MenuLoop, MenuToTheLevelsFinishAndHomeShowsTheNewBalanceAndTheOpenedLevel) 
     ASSERT_TRUE(GlobalVariable::levelComp) << "the drive reached the finish";
     const int balance = kit.store.getInt("TotalCoins", 0);
     EXPECT_GT(balance, 500);
+    // First finish 10, best time 100, finish 20 and the drive's 29 whole seconds.
+    EXPECT_EQ(balance, 500 + 159);
+    EXPECT_EQ(GlobalVariable::totCoin, 5) << "the five route coins, once each";
     EXPECT_EQ(kit.store.getInt("Unlock", 0), 3);
 
     GameObject* home = nullptr;

@@ -189,6 +189,9 @@ TEST_F(LevelDriveTest, TheRouteCoinsAndFinishPayAndStoreAsTheLevelEnds) {
     EXPECT_EQ(GlobalVariable::cpNo, 4);
     EXPECT_TRUE(GlobalVariable::levelComp);
     EXPECT_GT(GlobalVariable::totCoin, 0) << "coins on the route";
+    // The five route coins, each touched by the body alone: the start-point trigger's layer
+    // does not meet the coins' (it counted them a second time).
+    EXPECT_EQ(GlobalVariable::totCoin, 5);
     EXPECT_EQ(label(kit(), "Canvas/HUD/Coins"), std::to_string(GlobalVariable::totCoin));
     ASSERT_TRUE(ui().doOnce);
     EXPECT_TRUE(active("Canvas/FinishPanel/Buttons"));
@@ -207,6 +210,10 @@ TEST_F(LevelDriveTest, TheRouteCoinsAndFinishPayAndStoreAsTheLevelEnds) {
     const int paid = readSetting(store, keys::TotalCoins) - 500;
     EXPECT_GE(paid, 130 + static_cast<int>(std::floor(best)));
     EXPECT_LE(paid, 130 + wholeSeconds);
+    // The recorded drive crosses the line 1741 steps in: 29 whole seconds.
+    EXPECT_NEAR(best, 1741.0f / 60, 1e-4f);
+    EXPECT_EQ(paid, 10 + 100 + 20 + 29);
+    EXPECT_EQ(label(kit(), "Canvas/FinishPanel/Price"), "5");
     EXPECT_EQ(label(kit(), "Canvas/FinishPanel/Price"), std::to_string(GlobalVariable::totCoin));
 }
 

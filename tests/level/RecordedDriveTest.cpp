@@ -80,10 +80,13 @@ TEST_F(LevelRecordedDriveTest, TheReplayedDriveFinishesAndItsSummaryMatchesTheSt
     EXPECT_NEAR(summary["raceTime"].get<double>(), storedFloat("TestLevel_BestTime"), 1e-4);
     EXPECT_LT(summary["raceTime"].get<double>(), 36.0) << "fixed at the finish, not at exit";
     EXPECT_GT(summary["coinsPickedUp"].get<int>(), 0);
+    EXPECT_EQ(summary["coinsPickedUp"], 5) << "the five route coins, once each";
     EXPECT_EQ(summary["wallet"], storedInt("TotalCoins"));
     EXPECT_EQ(summary["Unlock"], storedInt("Unlock"));
     EXPECT_EQ(summary["Unlock"], 3);
     EXPECT_GT(summary["wallet"].get<int>(), 130) << "paid for the finish";
+    // First finish 10, best time 100, finish 20 and the 29 whole seconds of the drive.
+    EXPECT_EQ(summary["wallet"], 159);
 }
 
 TEST_F(LevelRecordedDriveTest, ARunStoppedBeforeTheFinishSaysSo) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, parent, ordered children, transform, components.
 // The scene owns its objects; an object owns its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // The collision layer (0 is "Default") and, one bit a layer, the layers it meets; read
+    // when the physics builds the object's colliders.
+    int collisionLayer() const { return collisionLayer_; }
+    std::uint32_t collisionMask() const { return collisionMask_; }
+    void setCollisionLayer(int layer, std::uint32_t mask) {
+        collisionLayer_ = layer;
+        collisionMask_ = mask;
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -113,6 +122,8 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
+    int collisionLayer_ = 0;
+    std::uint32_t collisionMask_ = 0xFFFFFFFFu;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

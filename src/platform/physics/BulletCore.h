@@ -38,6 +38,8 @@ struct ObjectInfo {
     Collider* collider = nullptr;  // set for a collider that stands alone
     bool trigger = false;
     const BodyCore* bodyCore = nullptr;  // set for a body: maps compound children to colliders
+    int layer = 0;                       // the content's collision layer, and those it meets
+    std::uint32_t meets = 0xFFFFFFFFu;
 };
 
 // A Bullet shape and everything it points into.

@@ -39,6 +39,10 @@ struct PairFilter : btOverlapFilterCallback {
         if (x->body != nullptr && x->body == y->body) {
             return false;
         }
+        // The layer matrix, as a filter group and mask: both sides must meet the other.
+        if ((x->meets & (1u << y->layer)) == 0 || (y->meets & (1u << x->layer)) == 0) {
+            return false;
+        }
         if (x->trigger || y->trigger) {
             return x->body != nullptr || y->body != nullptr;
         }
@@ -412,6 +416,8 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
     core.info.body = core.owner;
     core.info.collider = &collider;
     core.info.trigger = collider.isTrigger_;
+    core.info.layer = collider.gameObject().collisionLayer();
+    core.info.meets = collider.gameObject().collisionMask();
     core.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *core.object;
     object.setCollisionShape(core.shape->shape.get());
@@ -498,6 +504,8 @@ void PhysicsWorld::rebuildBody(RigidBody& body) {
     info.m_startWorldTransform = pose;
     core.body = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *core.body;
+    core.info.layer = body.gameObject().collisionLayer();
+    core.info.meets = body.gameObject().collisionMask();
     rb.setUserPointer(&core.info);
     rb.setInterpolationWorldTransform(pose);
     rb.setLinearFactor(toBt(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextPosition.h"
+#include "platform/scene/CollisionLayers.h"
 
 namespace cr {
 
@@ -35,7 +37,8 @@ bool isComment(const std::string& key) {
 }
 
 // The keys an object (or a prefab instance, or an override) sets on the object itself.
-constexpr const char* kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
+constexpr const char* kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                       "position", "rotation", "scale"};
 
 bool isObjectKey(const std::string& key) {
     return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
@@ -189,6 +192,42 @@ public:
     }
 
 private:
+    void applyLayer(GameObject& object, const json& name, const Origin& origin) {
+        const std::string context = where(origin, &object) + ": key \"layer\"";
+        if (!name.is_string()) {
+            throw SceneError(context + ": a layer name from " + quote(CollisionLayers::kFile));
+        }
+        const CollisionLayers& known = collisionLayers(context);
+        std::optional<int> layer = known.indexOf(name.get<std::string>());
+        if (!layer) {
+            throw SceneError(context + ": unknown layer " + quote(name.get<std::string>()) +
+                             " (not in " + quote(CollisionLayers::kFile) + ")");
+        }
+        object.setCollisionLayer(*layer, known.maskOf(*layer));
+    }
+
+    // Read once per load, on the first object that names a layer.
+    const CollisionLayers& collisionLayers(const std::string& context) {
+        if (layers_) {
+            return *layers_;
+        }
+        ContentFile read = readContentFile(contentRoot_, CollisionLayers::kFile);
+        if (!read.ok()) {
+            throw SceneError(context + ": cannot open the layers file " +
+                             quote(CollisionLayers::kFile) + " (" + read.error + ")");
+        }
+        std::string text(read.bytes.begin(), read.bytes.end());
+        try {
+            layers_ = CollisionLayers::parse(parseContentJson(text), CollisionLayers::kFile);
+        } catch (const json::parse_error& e) {
+            throw SceneError(std::string(CollisionLayers::kFile) + ": " +
+                             describePosition(text, e.byte) + ": not valid JSON: " + e.what());
+        } catch (const std::runtime_error& e) {
+            throw SceneError(std::string(e.what()) + " (met at " + context + ")");
+        }
+        return *layers_;
+    }
+
     std::string where(const Origin& origin, const GameObject* object) const {
         return origin.file + ": object " + quote(object != nullptr ? object->path() : "?");
     }
@@ -442,6 +481,9 @@ private:
             FieldCodec<std::string>::read(tag, j, context);
             object.setTag(tag);
         });
+        if (description.contains("layer")) {
+            applyLayer(object, description["layer"], origin);
+        }
         apply("active", [&](const json& j) {
             bool active = true;
             FieldCodec<bool>::read(active, j, context);
@@ -533,6 +575,7 @@ private:
     Scene& scene_;
     const ComponentRegistry& registry_;
     const std::filesystem::path& contentRoot_;
+    std::optional<CollisionLayers> layers_;
     const Scene* liveScene_;
     std::vector<PendingComponent> pending_;
     std::map<std::string, json> prefabs_;

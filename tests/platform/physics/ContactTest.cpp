@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "PhysicsTestKit.h"
 
@@ -247,6 +248,46 @@ TEST_F(ContactTest, AStaticColliderMovedThroughItsParentIsWhereItsObjectNowIs) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->gameObject(), &shelf);
     EXPECT_NEAR(hit->point.y, 1.1f, 1e-4f);
+}
+
+// A body with a solid part and a riding trigger, over a standing trigger: the pair of
+// triggers meets only when their layers do; the solid part touches either way.
+TEST(ContactLayers, TriggersOnLayersKeptApartNeverTouch) {
+    constexpr std::uint32_t kAll = 0xFFFFFFFFu;
+    struct Case {
+        const char* name;
+        std::uint32_t sensorMeets, coinMeets;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {
+             Case{"same layer",
+                  kAll,
+                  kAll,
+                  {"Coin trigger enter Ball", "Coin trigger enter Sensor"}},
+             Case{"apart", kAll & ~(1u << 2), kAll & ~(1u << 1), {"Coin trigger enter Ball"}},
+             Case{"apart on one side only", kAll, kAll & ~(1u << 1), {"Coin trigger enter Ball"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        Log log(false);
+        PhysicsWorld w;
+        Engine e(log);
+        e.provide(w);
+        std::vector<std::string> heard;
+        Scene& s = e.scene();
+        GameObject& coin = s.createObject("Coin");
+        coin.setCollisionLayer(2, c.coinMeets);
+        coin.addComponent<SphereCollider>().setTrigger(true);
+        coin.addComponent<ContactProbe>().sink = &heard;
+        GameObject& ball = s.createObject("Ball");
+        ball.addComponent<RigidBody>().setUseGravity(false);
+        ball.addComponent<SphereCollider>();
+        GameObject& sensor = s.createObject("Sensor", &ball);
+        sensor.setCollisionLayer(1, c.sensorMeets);
+        sensor.addComponent<BoxCollider>().setTrigger(true);
+        e.tick(Time::kStepSeconds);
+        std::sort(heard.begin(), heard.end());
+        EXPECT_EQ(heard, c.expected);
+    }
 }
 
 }  // namespace
