@@ -64,9 +64,14 @@ void Ace_IngameUiControl::lateUpdate() {
             show(pausemenuparent, false);
             show(Resumemenuparent, true);
         } else if (time().timeScale() == 0) {
+            // The same state as the resume button leaves, whichever way the pause came.
             time().setTimeScale(1);
+            ismenuactive = false;
             show(pausemenuparent, true);
             show(Resumemenuparent, false);
+            if (SoundController* s = sound()) {
+                s->resetListner();
+            }
         }
     }
 

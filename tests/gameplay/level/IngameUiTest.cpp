@@ -94,13 +94,12 @@ TEST_F(LevelUiScreen, PauseAndResumeByButtonOrBackKey) {
 
         if (c.resumeByButton) {
             ASSERT_TRUE(kit.ui.press("ResumeButton"));
-            EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
-            EXPECT_TRUE(source("Engine").enabled());
         } else {
             backKey();
-            // The key leaves the menu flag as the pause left it.
-            EXPECT_EQ(Ace_IngameUiControl::ismenuactive, c.pauseByButton);
         }
+        // Either way of resuming leaves the same state, whichever way the pause came.
+        EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
+        EXPECT_TRUE(source("Engine").enabled());
         EXPECT_EQ(timeScale(), 1.0f);
         EXPECT_TRUE(shown("Canvas/Hud"));
         EXPECT_FALSE(shown("Canvas/PauseMenu"));
@@ -224,6 +223,17 @@ TEST_F(LevelUiScreen, NitroRefillsUnlessAMenuIsUpAndDrainsFasterThanItRefills) {
     kit.frames(30);
     ui().ReduceNitrousEnergy();
     EXPECT_EQ(ui().nitrousEnergy, 0.2f);  // a rate of 0 neither refills nor drains
+}
+
+TEST_F(LevelUiScreen, TheNitroRefillsAgainAfterAPauseByButtonAndAResumeByTheBackKey) {
+    open();
+    ASSERT_TRUE(kit.ui.press("PauseButton"));
+    backKey();
+    ASSERT_EQ(timeScale(), 1.0f);
+    ui().nitrousEnergy = 0.5f;
+    kit.frames(3);
+    EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
+    EXPECT_NEAR(ui().nitrousEnergy, 0.5f + 3 * 100.0f / 2000.0f / 60.0f, 1e-6);
 }
 
 }  // namespace
