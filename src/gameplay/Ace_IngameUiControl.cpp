@@ -1,6 +1,7 @@
 #include "gameplay/Ace_IngameUiControl.h"
 
 #include "frontend/MainMenuScreens.h"
+#include "gameplay/FAILDPANNEL.h"
 #include "gameplay/RaceClock.h"
 #include "gameplay/Startpoint.h"
 #include "platform/core/Engine.h"
@@ -59,20 +60,45 @@ void Ace_IngameUiControl::lateUpdate() {
         // The back key pauses quietly: no click, no ad, and the nitro keeps refilling.
         if (isGemeOver) {
             engine().get<SceneManager>().loadSceneAsync("MainMenu");
+        } else if (endPanelShown()) {
+            // Only the panel's own buttons go on from here; a pause or resume would run the
+            // game behind it.
         } else if (time().timeScale() == 1) {
             time().setTimeScale(0);
             show(pausemenuparent, false);
             show(Resumemenuparent, true);
         } else if (time().timeScale() == 0) {
+            // The same state as the resume button leaves, whichever way the pause came.
             time().setTimeScale(1);
+            ismenuactive = false;
             show(pausemenuparent, true);
             show(Resumemenuparent, false);
+            if (SoundController* s = sound()) {
+                s->resetListner();
+            }
         }
     }
 
     if (!ismenuactive) {
         AutoNitrousUpdate();
     }
+}
+
+bool Ace_IngameUiControl::endPanelShown() const {
+    const auto up = [](const Handle<GameObject>& panel) {
+        const GameObject* object = panel.get();
+        return object != nullptr && object->activeInHierarchy();
+    };
+    if (up(gameendmenuparent) || up(gamefinishmenuparent)) {
+        return true;
+    }
+    // The world-edge panel belongs to the vehicles, whichever of them is driven.
+    for (const FAILDPANNEL* fail : scene().findObjectsOfType<FAILDPANNEL>(true)) {
+        if (up(fail->faldpannel)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Ace_IngameUiControl::Time_IngameCount() {

@@ -78,6 +78,8 @@ public:
     }
 
 private:
+    // The game-over, level-finished or world-edge fail panel is up.
+    bool endPanelShown() const;
     bool raceTimeFixed_ = false;  // set by GameFinish: the race time stays the finishing time
 };
 

@@ -85,6 +85,7 @@ Vec2 UiService::screenSize() const {
 }
 
 void UiService::beginFrame(Engine& engine) {
+    releaseVanished();
     if (const Input* input = engine.find<Input>()) {
         readTouches(*input);
         readMouse(*input);
@@ -162,7 +163,7 @@ bool UiService::pressOn(PointerKey key, GameObject& receiver, Vec2 point) {
     if (presses_.contains(key)) {
         release(key, nullptr, point, false);  // its end was lost
     }
-    Press press{Handle<GameObject>(&receiver), false, point};
+    Press press{Handle<GameObject>(&receiver), false, point, {}};
     const PointerEventData event{key.id, point, &receiver};
     Scene& scene = receiver.scene();
     for (Behaviour* c : componentsOf(receiver)) {
@@ -171,6 +172,8 @@ bool UiService::pressOn(PointerKey key, GameObject& receiver, Vec2 point) {
         }
         if (auto* button = dynamic_cast<Button*>(c); button && button->interactable) {
             press.buttonHeld = true;
+            press.upCalls.insert(press.upCalls.end(), button->onPointerUp.begin(),
+                                 button->onPointerUp.end());
             ++button->pressCount_.held;
             runCalls(button->onPointerDown);
         }
@@ -210,22 +213,29 @@ bool UiService::release(PointerKey key, GameObject* over, Vec2 point, bool mayCl
     presses_.erase(found);
     GameObject* receiver = press.receiver.get();
     if (receiver == nullptr) {
+        // Destroyed while held: what it set on press must still be undone.
+        runCalls(press.upCalls);
         return false;
     }
     const bool click = mayClick && over == receiver && receiver->activeInHierarchy();
     const PointerEventData event{key.id, point, receiver};
     Scene& scene = receiver->scene();
     const std::vector<Behaviour*> components = componentsOf(*receiver);
+    bool buttonReleased = false;
     for (Behaviour* c : components) {
         auto* button = dynamic_cast<Button*>(c);
         // The release pairs with the press even if the button changed since.
         if (button != nullptr && press.buttonHeld && !c->isDestroyed()) {
             button->pressCount_.held = std::max(0, button->pressCount_.held - 1);
+            buttonReleased = true;
             runCalls(button->onPointerUp);
         }
         if (auto* handler = dynamic_cast<PointerHandler*>(c); handler && usable(*c)) {
             scene.guarded(*c, "onPointerUp", [&] { handler->onPointerUp(event); });
         }
+    }
+    if (press.buttonHeld && !buttonReleased) {
+        runCalls(press.upCalls);  // the Button went while its object stayed
     }
     if (!click) {
         return false;
@@ -247,7 +257,34 @@ bool UiService::release(PointerKey key, GameObject* over, Vec2 point, bool mayCl
     return clicked;
 }
 
+void UiService::releaseVanished() {
+    std::vector<PointerKey> gone;
+    for (const auto& [key, press] : presses_) {
+        const GameObject* receiver = press.receiver.get();
+        if (receiver == nullptr || receiver->isDestroyed() || !receiver->activeInHierarchy()) {
+            gone.push_back(key);
+        }
+    }
+    for (PointerKey key : gone) {
+        release(key, nullptr, presses_.at(key).at, false);
+    }
+    std::erase_if(namedPresses_, [&](const auto& entry) {
+        return !presses_.contains({Source::Named, entry.second});
+    });
+}
+
 void UiService::sceneUnloading(Engine&, Scene&) {
+    // A finger still down when its scene goes lifts there, as on a phone: a held control
+    // must not stay on into the next scene.
+    std::vector<PointerKey> held;
+    for (const auto& entry : presses_) {
+        held.push_back(entry.first);
+    }
+    for (PointerKey key : held) {
+        if (auto found = presses_.find(key); found != presses_.end()) {
+            release(key, nullptr, found->second.at, false);
+        }
+    }
     presses_.clear();
     namedPresses_.clear();
 }

@@ -2,7 +2,8 @@
 // The screen canvas service: pointer events for widgets and the canvas draw pass.
 // Guarantees: each pointer (finger or mouse) goes to the topmost active raycast-target widget
 // under it and from there to the nearest receiver (Button or PointerHandler) at or above it;
-// the receiver that took a press hears that same pointer's release; a click needs press and
+// the receiver that took a press hears that same pointer's release, also when it is
+// deactivated, destroyed or its scene unloads (then without a click); a click needs press and
 // release on the same receiver. Presses by object name deliver the same events as a tap.
 // Algorithm: each frame, walk the hierarchy in draw order once per new press and keep the
 // last hit; draw walks it the same way.
@@ -11,11 +12,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/TextGeometry.h"
+#include "platform/ui/UiCall.h"
 #include "platform/ui/UiLayout.h"
 
 namespace cr {
@@ -74,8 +77,9 @@ private:
     };
     struct Press {
         Handle<GameObject> receiver;
-        bool buttonHeld = false;  // the Button took it (it was interactable then)
-        Vec2 at;                  // where the pointer was last seen
+        bool buttonHeld = false;      // the Button took it (it was interactable then)
+        Vec2 at;                      // where the pointer was last seen
+        std::vector<UiCall> upCalls;  // the Button's release calls, for when it is destroyed
     };
 
     void readTouches(const Input& input);
@@ -86,6 +90,8 @@ private:
     // True when the release clicked.
     bool release(PointerKey key, GameObject* over, Vec2 point, bool mayClick);
     bool releaseNamed(std::string_view name, bool& clicked);
+    // Presses whose receiver was destroyed or deactivated get their release (no click).
+    void releaseVanished();
 
     Engine& engine_;
     ScreenSizeSource screenSize_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelScreen.h"
+#include "gameplay/FAILDPANNEL.h"
+#include "platform/physics/Collider.h"
 
 namespace cr::levelui {
 namespace {
@@ -94,13 +96,12 @@ TEST_F(LevelUiScreen, PauseAndResumeByButtonOrBackKey) {
 
         if (c.resumeByButton) {
             ASSERT_TRUE(kit.ui.press("ResumeButton"));
-            EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
-            EXPECT_TRUE(source("Engine").enabled());
         } else {
             backKey();
-            // The key leaves the menu flag as the pause left it.
-            EXPECT_EQ(Ace_IngameUiControl::ismenuactive, c.pauseByButton);
         }
+        // Either way of resuming leaves the same state, whichever way the pause came.
+        EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
+        EXPECT_TRUE(source("Engine").enabled());
         EXPECT_EQ(timeScale(), 1.0f);
         EXPECT_TRUE(shown("Canvas/Hud"));
         EXPECT_FALSE(shown("Canvas/PauseMenu"));
@@ -224,6 +225,59 @@ TEST_F(LevelUiScreen, NitroRefillsUnlessAMenuIsUpAndDrainsFasterThanItRefills) {
     kit.frames(30);
     ui().ReduceNitrousEnergy();
     EXPECT_EQ(ui().nitrousEnergy, 0.2f);  // a rate of 0 neither refills nor drains
+}
+
+TEST_F(LevelUiScreen, TheNitroRefillsAgainAfterAPauseByButtonAndAResumeByTheBackKey) {
+    open();
+    ASSERT_TRUE(kit.ui.press("PauseButton"));
+    backKey();
+    ASSERT_EQ(timeScale(), 1.0f);
+    ui().nitrousEnergy = 0.5f;
+    kit.frames(3);
+    EXPECT_FALSE(Ace_IngameUiControl::ismenuactive);
+    EXPECT_NEAR(ui().nitrousEnergy, 0.5f + 3 * 100.0f / 2000.0f / 60.0f, 1e-6);
+}
+
+TEST_F(LevelUiScreen, TheBackKeyNeitherPausesNorResumesBehindAnEndPanel) {
+    struct Case {
+        const char* name;
+        const char* panel;
+        float timeScale;  // as the panel leaves it
+    };
+    const Case cases[] = {
+        {"world-edge fail", "Canvas/Fail", 0.0f},
+        {"game over", "Canvas/GameOver", 1.0f},
+        {"level finished", "Canvas/Finish", 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        kit.frames(3);
+        if (c.panel == std::string("Canvas/Fail")) {
+            object("Car0").getComponent<FAILDPANNEL>()->onTriggerEnter(
+                *object("WorldEdge").getComponent<Collider>());
+        } else if (c.panel == std::string("Canvas/GameOver")) {
+            ui().gameend();
+        } else {
+            ui().GameFinish();
+        }
+        kit.frame();
+        ASSERT_TRUE(shown(c.panel));
+        ASSERT_EQ(timeScale(), c.timeScale);
+        const bool hud = shown("Canvas/Hud");
+        for (int press = 0; press < 2; ++press) {
+            SCOPED_TRACE(press);
+            backKey();
+            EXPECT_EQ(timeScale(), c.timeScale);
+            EXPECT_TRUE(shown(c.panel));
+            EXPECT_FALSE(shown("Canvas/PauseMenu"));
+            EXPECT_EQ(shown("Canvas/Hud"), hud);
+            EXPECT_TRUE(Ace_IngameUiControl::ismenuactive);
+        }
+        kit.frames(3);
+        EXPECT_EQ(kit.scenes.currentName(), "Level1");
+        closeAds();
+    }
 }
 
 }  // namespace
