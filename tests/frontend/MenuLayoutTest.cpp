@@ -11,51 +11,22 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "support/LayoutChecks.h"
 
 namespace cr {
 namespace {
 
+using testing::inside;
+using testing::isAncestor;
 using testing::MenuKit;
-
-constexpr ScreenSize kScreens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1334, 750}};
-
-class RoomyMetrics : public FontMetrics {
-public:
-    float advance(char32_t, float pixelSize) const override { return 0.7f * pixelSize; }
-    float ascent(float pixelSize) const override { return 0.93f * pixelSize; }
-    float descent(float pixelSize) const override { return 0.24f * pixelSize; }
-};
-
-struct Widget {
-    GameObject* object;
-    ScreenRect rect;
-};
-
-bool under(const GameObject* ancestor, const GameObject* o) {
-    for (const GameObject* p = o->parent(); p != nullptr; p = p->parent()) {
-        if (p == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
+using testing::overlap;
+using testing::RoomyMetrics;
+using testing::Widget;
 
 // A cover lies over its day button on purpose: it is what keeps the button shut.
 bool coverOverItsButton(const GameObject* a, const GameObject* b) {
-    return (a->name() == "Cover" && under(a->parent(), b)) ||
-           (b->name() == "Cover" && under(b->parent(), a));
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    constexpr float kSlack = 0.01f;
-    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kSlack &&
-           std::min(a.top(), b.top()) - std::max(a.y, b.y) > kSlack;
-}
-
-bool inside(const ScreenRect& inner, const ScreenRect& outer) {
-    constexpr float kSlack = 0.01f;
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-           inner.right() <= outer.right() + kSlack && inner.top() <= outer.top() + kSlack;
+    return (a->name() == "Cover" && isAncestor(a->parent(), b)) ||
+           (b->name() == "Cover" && isAncestor(b->parent(), a));
 }
 
 void collect(MenuKit& kit, GameObject& o, std::vector<Widget>& out) {
@@ -78,7 +49,7 @@ void checkPanel(MenuKit& kit, const std::string& panelPath) {
     ASSERT_NE(panel, nullptr) << panelPath;
     const RoomyMetrics roomy;
     const FontMetrics fixed;
-    for (ScreenSize size : kScreens) {
+    for (ScreenSize size : testing::kScreenShapes) {
         kit.app.setScreenSize(size);
         const std::string where =
             panelPath + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -97,7 +68,7 @@ void checkPanel(MenuKit& kit, const std::string& panelPath) {
             EXPECT_TRUE(inside(w.rect, screen)) << where << ": " << w.object->path();
             for (std::size_t j = i + 1; j < widgets.size(); ++j) {
                 const Widget& v = widgets[j];
-                if (under(w.object, v.object) || under(v.object, w.object) ||
+                if (isAncestor(w.object, v.object) || isAncestor(v.object, w.object) ||
                     coverOverItsButton(w.object, v.object)) {
                     continue;
                 }

@@ -16,27 +16,18 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "support/LayoutChecks.h"
 
 namespace cr {
 namespace {
 
+using testing::inside;
+using testing::isAncestor;
 using testing::LevelDrive;
 using testing::LevelTestKit;
-
-constexpr ScreenSize kScreens[] = {{1280, 720}, {2340, 1080}, {2048, 1536}, {1334, 750}};
-
-// Glyphs as wide and lines as tall as a proportional sans serif's widest run of text.
-class RoomyMetrics : public FontMetrics {
-public:
-    float advance(char32_t, float pixelSize) const override { return 0.7f * pixelSize; }
-    float ascent(float pixelSize) const override { return 0.93f * pixelSize; }
-    float descent(float pixelSize) const override { return 0.24f * pixelSize; }
-};
-
-struct Widget {
-    GameObject* object;
-    ScreenRect rect;
-};
+using testing::overlap;
+using testing::RoomyMetrics;
+using testing::Widget;
 
 std::string sizeName(ScreenSize s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -53,27 +44,6 @@ std::vector<Widget> visibleWidgets(LevelTestKit& kit) {
         }
     });
     return found;
-}
-
-bool isAncestor(const GameObject* a, const GameObject* b) {
-    for (const GameObject* o = b->parent(); o != nullptr; o = o->parent()) {
-        if (o == a) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool overlap(const ScreenRect& a, const ScreenRect& b) {
-    constexpr float kSlack = 0.01f;
-    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kSlack &&
-           std::min(a.top(), b.top()) - std::max(a.y, b.y) > kSlack;
-}
-
-bool inside(const ScreenRect& inner, const ScreenRect& outer) {
-    constexpr float kSlack = 0.01f;
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
-           inner.right() <= outer.right() + kSlack && inner.top() <= outer.top() + kSlack;
 }
 
 std::string describe(const ScreenRect& r) {
@@ -103,7 +73,7 @@ void checkScreen(LevelTestKit& kit, const std::string& state) {
     fillLongestTexts(kit);
     const RoomyMetrics roomy;
     const FontMetrics fixed;
-    for (ScreenSize size : kScreens) {
+    for (ScreenSize size : testing::kScreenShapes) {
         kit.app.setScreenSize(size);
         const std::string where = state + " at " + sizeName(size) + ": ";
         const ScreenRect screen{0, 0, static_cast<float>(size.width),
