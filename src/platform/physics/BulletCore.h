@@ -72,6 +72,8 @@ struct ColliderCore {
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;
     std::uint64_t lastVersion = ~std::uint64_t{0};  // the transform's version at that time
+    bool shapeAtPose = false;   // the shape sits at the object's pose: no offset to apply
+    bool turnsInPlace = false;  // and turning it leaves its bounds as they are (a sphere)
 };
 
 struct BodyCore {

@@ -468,6 +468,11 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
         object.setUserIndex2(kAsleepInStep);
     }
     object.setCollisionFlags(flags);
+    const btTransform& offset = core.shape->offset;
+    core.shapeAtPose =
+        offset.getOrigin() == btVector3(0, 0, 0) && offset.getBasis() == btMatrix3x3::getIdentity();
+    core.turnsInPlace =
+        core.shapeAtPose && core.shape->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     core.lastPosition = t.position();
     core.lastRotation = t.rotation();
     btTransform pose = toBt(core.lastPosition, core.lastRotation) * core.shape->offset;
@@ -655,21 +660,27 @@ void PhysicsWorld::pushGamePoses() {
         if (position == core.lastPosition && rotation == core.lastRotation) {
             continue;
         }
-        btTransform pose = toBt(position, rotation) * core.shape->offset;
+        btTransform pose = toBt(position, rotation);
+        if (!core.shapeAtPose) {
+            pose = pose * core.shape->offset;
+        }
         core.object->setWorldTransform(pose);
         core.object->setInterpolationWorldTransform(pose);
         // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
-        // broadphase update; the bounds are worked out as Bullet's own update does.
-        btVector3 low;
-        btVector3 high;
-        core.shape->shape->getAabb(pose, low, high);
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                               gContactBreakingThreshold);
-        low -= margin;
-        high += margin;
-        const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
-        if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
-            core_->world.updateSingleAabb(core.object.get());
+        // broadphase update; the bounds are worked out as Bullet's own update does. A sphere
+        // at the object's pose that only turned has them where they were without asking.
+        if (!core.turnsInPlace || position != core.lastPosition) {
+            btVector3 low;
+            btVector3 high;
+            core.shape->shape->getAabb(pose, low, high);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                                   gContactBreakingThreshold);
+            low -= margin;
+            high += margin;
+            const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
+            if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
+                core_->world.updateSingleAabb(core.object.get());
+            }
         }
         core.lastPosition = position;
         core.lastRotation = rotation;

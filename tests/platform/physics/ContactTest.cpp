@@ -290,6 +290,31 @@ TEST_F(ContactTest, SleepingCratesKeepTheirContactsThroughOthersLeavingAndWaking
     expectSame(lastContacts(2), before2);
 }
 
+// A spinning sphere keeps its bounds while it only turns; once it also moves they follow it.
+TEST_F(ContactTest, ASpinningSphereTriggerMovedOntoABodyFindsIt) {
+    ground();
+    box("Crate", {5, 0.5f, 0}, {1, 1, 1}, 20);
+    GameObject& coin = scene().createObject("Coin");
+    coin.transform().setPosition({0, 0.5f, 0});
+    auto& sphere = coin.addComponent<SphereCollider>();
+    sphere.setRadius(0.6f);
+    sphere.setTrigger(true);
+    std::vector<std::string> heard;
+    probe(coin, heard);
+    for (int i = 0; i < 10; ++i) {
+        coin.transform().rotate({0, 0, 9});
+        steps(1);
+    }
+    EXPECT_TRUE(heard.empty());
+    coin.transform().setPosition({5, 0.5f, 0});
+    for (int i = 0; i < 3; ++i) {
+        coin.transform().rotate({0, 0, 9});
+        steps(1);
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "Coin trigger enter Crate");
+}
+
 TEST_F(ContactTest, AStaticColliderMovedThroughItsParentIsWhereItsObjectNowIs) {
     GameObject& stand = scene().createObject("Stand");
     GameObject& shelf = box("Shelf", {0, 1, 0}, {2, 0.2f, 2}, 0);
