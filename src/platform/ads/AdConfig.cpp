@@ -1,14 +1,13 @@
 #include "platform/ads/AdConfig.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 
@@ -189,14 +188,13 @@ AdConfigResult parseAdConfig(std::string_view text, std::string_view sourceName)
 }
 
 AdConfigResult loadAdConfig(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(file, ignored)) {
-        return {{}, file.string() + ": cannot read the advertiser list"};
+    ContentFile read = readRegularFile(file);
+    if (!read.ok()) {
+        return {{}, file.string() + ": cannot read the advertiser list: " + read.error};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseAdConfig(text.str(), file.string());
+    return parseAdConfig(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        file.string());
 }
 
 }  // namespace cr

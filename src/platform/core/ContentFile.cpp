@@ -6,6 +6,35 @@
 
 namespace cr {
 
+namespace {
+
+std::string sizeProblem(std::uintmax_t limit) {
+    if (limit >= 1024 * 1024) {
+        return "larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+    }
+    return "larger than " + std::to_string(limit) + " bytes";
+}
+
+// Reads a file already known to be a regular file.
+void readChecked(ContentFile& file, std::uintmax_t limit) {
+    std::error_code ec;
+    // Asked again: the file may have grown since it was checked.
+    const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
+    if (ec || size > limit) {
+        file.error = ec ? "size unknown" : sizeProblem(limit);
+        return;
+    }
+    std::ifstream in(file.path, std::ios::binary);
+    file.bytes.resize(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(file.bytes.data()),
+                 static_cast<std::streamsize>(file.bytes.size()))) {
+        file.bytes.clear();
+        file.error = "read failed";
+    }
+}
+
+}  // namespace
+
 std::string contentNameProblem(std::string_view name) {
     if (name.empty()) {
         return "empty path";
@@ -60,7 +89,7 @@ ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::stri
         return file;
     }
     if (size > limit) {
-        file.error = "larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
+        file.error = sizeProblem(limit);
         return file;
     }
     return file;
@@ -69,22 +98,24 @@ ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::stri
 ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
                             std::uintmax_t limit) {
     ContentFile file = checkContentFile(contentRoot, name, limit);
-    if (!file.ok()) {
-        return file;
+    if (file.ok()) {
+        readChecked(file, limit);
     }
+    return file;
+}
+
+ContentFile readRegularFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    namespace fs = std::filesystem;
+    ContentFile file;
+    file.path = path;
     std::error_code ec;
-    // Asked again: the file may have grown since it was checked.
-    const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
-    if (ec || size > limit) {
-        file.error = ec ? "size unknown" : "larger than the limit";
-        return file;
-    }
-    std::ifstream in(file.path, std::ios::binary);
-    file.bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(file.bytes.data()),
-                 static_cast<std::streamsize>(file.bytes.size()))) {
-        file.bytes.clear();
-        file.error = "read failed";
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        file.error = "not found";
+    } else if (!fs::is_regular_file(status)) {
+        file.error = fs::is_directory(status) ? "a directory, not a file" : "not a regular file";
+    } else {
+        readChecked(file, limit);
     }
     return file;
 }

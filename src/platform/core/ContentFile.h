@@ -29,4 +29,9 @@ ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::stri
 ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
                             std::uintmax_t limit = kContentFileLimit);
 
+// A file whose path is trusted (the build list, a file the user named): no folder check, but it
+// must still be a regular file under the size limit, so a device or a huge file is refused.
+ContentFile readRegularFile(const std::filesystem::path& path,
+                            std::uintmax_t limit = kContentFileLimit);
+
 }  // namespace cr

@@ -5,15 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 
@@ -383,20 +382,13 @@ TimelineResult parseTimeline(std::string_view text, std::string_view sourceName)
 }
 
 TimelineResult loadTimeline(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return {{}, path.string() + ": is a directory, not an input timeline"};
+    ContentFile read = readRegularFile(path);
+    if (!read.ok()) {
+        return {{}, path.string() + ": cannot open input timeline: " + read.error};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {{}, path.string() + ": cannot open input timeline"};
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return {{}, path.string() + ": cannot read input timeline"};
-    }
-    return parseTimeline(text.str(), path.string());
+    return parseTimeline(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        path.string());
 }
 
 std::string formatTimeline(const Timeline& timeline) {

@@ -1,24 +1,43 @@
 #include "platform/scene/BuildList.h"
 
 #include <charconv>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
 
 namespace cr {
 
+namespace {
+
+std::string sceneFileProblem(const std::string& fileName, const BuildEntry& entry,
+                             const std::string& problem) {
+    return fileName + ": scene " + std::to_string(entry.index) + " (\"" + entry.name +
+           "\"): file \"" + entry.file + "\": " + problem +
+           " (scene files stay inside the content folder)";
+}
+
+}  // namespace
+
 BuildList BuildList::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the build list";
+    ContentFile read = readRegularFile(file);
+    if (!read.ok()) {
+        error = file.string() + ": cannot open the build list: " + read.error;
         return {};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string(), error);
+    BuildList list = parse(std::string(read.bytes.begin(), read.bytes.end()), file.string(), error);
+    // The build list sits at the top of the content folder. A scene file that is missing is
+    // refused when that scene loads; an absolute path, a "..", a link out of the folder or
+    // something that is no regular file is refused now.
+    for (const BuildEntry& entry : list.entries_) {
+        ContentFile scene = checkContentFile(file.parent_path(), entry.file);
+        if (!scene.ok() && scene.error != "not found") {
+            error = sceneFileProblem(file.string(), entry, scene.error);
+            return {};
+        }
+    }
+    return list;
 }
 
 BuildList BuildList::parse(const std::string& text, const std::string& fileName,

@@ -20,7 +20,9 @@ struct BuildEntry {
 class BuildList {
 public:
     // Reads build.json; on failure returns an empty list and sets `error` (file and entry named).
+    // Every scene file must stay inside the folder that holds build.json.
     static BuildList load(const std::filesystem::path& file, std::string& error);
+    // The text alone: scene paths are taken as they stand.
     static BuildList parse(const std::string& text, const std::string& fileName,
                            std::string& error);
 

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/ads/AdConfig.h"
 #include "platform/ads/AdPlatform.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
@@ -134,10 +136,22 @@ protected:
     std::filesystem::path folder_;
 };
 
-TEST_F(AdsConfigFileTest, AMissingFileIsAnErrorNamingIt) {
-    AdConfigResult result = loadAdConfig(folder_ / "absent.json");
-    EXPECT_EQ(result.error,
-              (folder_ / "absent.json").string() + ": cannot read the advertiser list");
+TEST_F(AdsConfigFileTest, AFileThatCannotBeReadIsAnErrorNamingItAndWhy) {
+    // Sparse, so the test costs no disk; only its size counts.
+    const std::filesystem::path huge = write("{");
+    std::filesystem::resize_file(huge, kContentFileLimit + 1);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder_ / "absent.json", "not found"},
+        {folder_, "a directory, not a file"},
+        {"/dev/null", "not a regular file"},
+        {huge, "larger than 32 MB"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file.string());
+        AdConfigResult result = loadAdConfig(file);
+        EXPECT_EQ(result.error, file.string() + ": cannot read the advertiser list: " + reason);
+        EXPECT_TRUE(result.config.advertisers.empty());
+    }
 }
 
 TEST_F(AdsConfigFileTest, APlatformOnABadFileLogsItAndRunsWithoutAdvertisers) {

@@ -147,6 +147,9 @@ TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {
          {"--headless", "--frames", "1", "--data-dir", data, "--input",
           (scratch_ / "none.json").string()},
          {"none.json", "cannot open"}},
+        {"input timeline that is no regular file",
+         {"--headless", "--frames", "1", "--data-dir", data, "--input", "/dev/null"},
+         {"/dev/null: cannot open input timeline: not a regular file"}},
         {"bad settings command", {"settings", "fly"}, {"unknown command fly"}},
         {"bad window size", {"--size", "wide"}, {"--size needs WIDTHxHEIGHT", "usage:"}},
     };
@@ -177,6 +180,19 @@ TEST_F(AppRunTest, ABrokenStartUpSceneExitsWithCode2NamingFileObjectAndField) {
         EXPECT_NE(outcome.err.find(fragment), std::string::npos)
             << "missing \"" << fragment << "\" in: " << outcome.err;
     }
+}
+
+TEST_F(AppRunTest, ABuildListSceneOutsideTheContentFolderExitsWithCode2) {
+    const fs::path content = scratch_ / "content";
+    fs::create_directories(content);
+    std::ofstream(content / "build.json")
+        << R"({"scenes": [{"name": "Start", "file": "/etc/passwd"}]})";
+    Outcome outcome = run({"--headless", "--frames", "5", "--data-dir", data_.string()}, content);
+    EXPECT_EQ(outcome.code, 2);
+    EXPECT_NE(outcome.err.find((content / "build.json").string() +
+                               ": scene 0 (\"Start\"): file \"/etc/passwd\": absolute path"),
+              std::string::npos)
+        << outcome.err;
 }
 
 // The size of a PNG file from its header; 0x0 when it is no PNG.

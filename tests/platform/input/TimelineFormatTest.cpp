@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ContentFile.h"
 #include "platform/input/KeyCode.h"
 
 namespace cr {
@@ -68,9 +69,11 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
          {"bad.json:2:", "invalid JSON"}},
         {"cut short", "{\"version\": 1,\n \"events\": [", {"bad.json:2:", "invalid JSON"}},
         {"empty file", "", {"bad.json:1:1: invalid JSON"}},
-        {"number beyond a double", R"({"version": 1, "events": [2e74602]})",
+        {"number beyond a double",
+         R"({"version": 1, "events": [2e74602]})",
          {"bad.json: a number out of range"}},
-        {"nested too deep", std::string(5000, '[') + std::string(5000, ']'),
+        {"nested too deep",
+         std::string(5000, '[') + std::string(5000, ']'),
          {"bad.json: nested deeper than 100 levels"}},
         // Shape of the file.
         {"top level not an object", "[]", {"bad.json: top level", "object"}},
@@ -165,11 +168,17 @@ TEST(InputTimeline, loadNamesTheFileItCouldNotRead) {
     std::filesystem::create_directories(dir);
     const auto broken = dir / "broken.json";
     std::ofstream(broken) << "{\n\n   x";
+    // Sparse, so the test costs no disk; only its size counts.
+    const auto huge = dir / "huge.json";
+    std::ofstream(huge) << "{";
+    std::filesystem::resize_file(huge, kContentFileLimit + 1);
 
     const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
-        {dir / "missing.json", "cannot open"},
+        {dir / "missing.json", "cannot open input timeline: not found"},
         {dir, "directory"},
         {broken, ":3:4: invalid JSON"},
+        {huge, "cannot open input timeline: larger than 32 MB"},
+        {"/dev/null", "cannot open input timeline: not a regular file"},
     };
     for (const auto& [path, fragment] : cases) {
         SCOPED_TRACE(path.string());

@@ -1,10 +1,16 @@
 // The build list: scenes by index, name and alias; broken lists are refused whole.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ContentFile.h"
 #include "platform/scene/BuildList.h"
 
 namespace cr {
@@ -140,6 +146,80 @@ TEST(BuildListTest, LoadsFromAFileOrNamesTheFileItCannotOpen) {
     EXPECT_EQ(none.size(), 0);
     EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+// A content folder made for one test, removed after it.
+class BuildListFileTest : public ::testing::Test {
+protected:
+    BuildListFileTest()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("cr-build-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(folder_ / "scenes");
+    }
+    ~BuildListFileTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name) << text;
+        return folder_ / name;
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(BuildListFileTest, SceneFilesThatLeadOutOfTheFolderAreRefusedWhenTheListLoads) {
+    write("scenes/a.json", "{}");
+    std::filesystem::create_directories(folder_ / "scenes" / "folder.json");
+    const std::filesystem::path outside = folder_.string() + "-outside.json";
+    std::ofstream(outside) << "{}";
+    std::filesystem::create_symlink(outside, folder_ / "scenes" / "out.json");
+    struct Case {
+        const char* file;
+        std::string error;  // empty: the list loads
+    };
+    const Case cases[] = {
+        {"scenes/a.json", ""},
+        {"scenes/missing.json", ""},  // refused when that scene loads, as before
+        {"scenes/out.json", "outside the content folder"},
+        {"scenes/folder.json", "not a regular file"},
+        {"/etc/passwd", "absolute path"},
+        {"scenes/../../secret.json", "\"..\" in path"},
+        {"", "empty path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path list = write(
+            "build.json", std::string(R"({"scenes": [{"name": "S", "file": ")") + c.file + "\"}]}");
+        std::string error;
+        BuildList loaded = BuildList::load(list, error);
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(loaded.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(loaded.size(), 0);
+        EXPECT_EQ(error, list.string() + ": scene 0 (\"S\"): file \"" + c.file + "\": " + c.error +
+                             " (scene files stay inside the content folder)");
+    }
+    std::filesystem::remove(outside);
+}
+
+TEST_F(BuildListFileTest, AListThatIsNoRegularFileOrTooLargeIsRefused) {
+    // Sparse, so the test costs no disk; only its size counts.
+    const std::filesystem::path huge = write("huge.json", "{");
+    std::filesystem::resize_file(huge, kContentFileLimit + 1);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {huge, "larger than 32 MB"},
+        {folder_ / "scenes", "a directory, not a file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file.string());
+        std::string error;
+        EXPECT_EQ(BuildList::load(file, error).size(), 0);
+        EXPECT_EQ(error, file.string() + ": cannot open the build list: " + reason);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A writer killed with SIGKILL at many random moments: each frame's writes are all there or all
-// absent, and nothing a finished save committed is ever lost.
+// A settings writer and a game run, each killed with SIGKILL at many random moments: each
+// frame's writes are all there or all absent, and nothing committed earlier is ever lost.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,14 +8,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/TempFolder.h"
+#include "support/GameBinary.h"
 
 namespace cr {
 namespace {
@@ -96,6 +101,204 @@ TEST(StoreCrashSafetyTest, EveryFrameIsWholeOrAbsentAcross200Kills) {
         committed = stored;
     }
     EXPECT_GE(committed, kKills);
+}
+
+// What the store holds: key to type and value.
+using StoreState = std::map<std::string, std::pair<SettingsStore::Entry::Type, std::string>>;
+
+StoreState readState(const std::filesystem::path& file,
+                     SettingsStore::Access access = SettingsStore::Access::ReadOnly) {
+    Log log(false);
+    SettingsStore store(log);
+    store.open(file, access);
+    EXPECT_TRUE(log.recent().empty()) << log.recent().front();
+    StoreState state;
+    for (const SettingsStore::Entry& entry : store.entries()) {
+        state[entry.key] = {entry.type, entry.value};
+    }
+    return state;
+}
+
+std::string shown(const StoreState& state) {
+    std::string text;
+    for (const auto& [key, value] : state) {
+        text += key + "=" + value.second + " ";
+    }
+    return text;
+}
+
+// The game, headless, on the test level driven to its finish by the recorded touch drive: the
+// run writes the store as it goes (the camera, the next level unlocked, then the finish: level
+// done, best time and wallet in one frame, the race-time reward in the next).
+class GameRunCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testing::builtGameBinary().empty()) {
+            GTEST_SKIP() << "the game binary is not part of this build";
+        }
+        data_ = folder_.path() / "data";
+        std::filesystem::create_directories(data_);
+        seed_ = folder_.path() / "seed.db";
+        Log log(false);
+        SettingsStore store(log);
+        store.open(seed_);
+        // Committed before the run: kept whatever the run does, or changed by it (the wallet).
+        store.setInt("KeptCount", 7);
+        store.setText("KeptName", "before the run");
+        store.setInt("TotalCoins", 1000);
+        store.save();
+        ASSERT_FALSE(store.isDirty());
+    }
+
+    std::filesystem::path file() const { return settingsFileIn(data_); }
+
+    // Every run starts from the same store.
+    void freshStore() {
+        for (const char* tail : {"", "-wal", "-shm", "-journal"}) {
+            std::filesystem::remove(file().string() + tail);
+        }
+        std::filesystem::copy_file(seed_, file());
+    }
+
+    std::vector<std::string> args(long frames) const {
+        std::vector<std::string> words = {testing::builtGameBinary(),
+                                          "--headless",
+                                          "--scene",
+                                          "TestLevel",
+                                          "--input",
+                                          std::string(CR_FIXTURE_DIR) + "/drive_to_finish.json",
+                                          "--data-dir",
+                                          data_.string()};
+        if (frames > 0) {
+            words.insert(words.end(), {"--frames", std::to_string(frames)});
+        } else {
+            words.push_back("--stop-after-input");
+        }
+        return words;
+    }
+
+    pid_t start(long frames) const {
+        std::vector<std::string> words = args(frames);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int quiet = open("/dev/null", O_RDWR);
+            dup2(quiet, 0);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("CHECKPOINT_RUSH_CONTENT", CR_CONTENT_DIR, 1);
+            setenv("HOME", folder_.path().c_str(), 1);
+            std::vector<char*> argv;
+            for (auto& word : words) {
+                argv.push_back(word.data());
+            }
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // The store after a whole run of `frames` frames (0: to the end of the drive).
+    StoreState stateAfter(long frames) {
+        freshStore();
+        pid_t pid = start(frames);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "frames " << frames;
+        return readState(file());
+    }
+
+    void waitForFirstWrite(const StoreState& seed) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (readState(file()) == seed && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    // Adds the distinct states between frame counts `low` and `high` in frame order, halving
+    // while the two ends differ. The run is the same frame for frame, so a run of n frames
+    // leaves what a run killed after frame n's commit would.
+    void statesBetween(long low, const StoreState& atLow, long high, const StoreState& atHigh,
+                       std::vector<StoreState>& chain) {
+        if (atLow == atHigh) {
+            return;
+        }
+        if (high - low == 1) {
+            chain.push_back(atHigh);
+            return;
+        }
+        const long middle = low + (high - low) / 2;
+        const StoreState atMiddle = stateAfter(middle);
+        statesBetween(low, atLow, middle, atMiddle, chain);
+        statesBetween(middle, atMiddle, high, atHigh, chain);
+    }
+
+    test::TempFolder folder_;
+    std::filesystem::path data_;
+    std::filesystem::path seed_;
+};
+
+TEST_F(GameRunCrashTest, EveryFrameIsWholeOrAbsentAndNothingEarlierIsLostAcross200Kills) {
+    // The states the store goes through, in order: the seed, then each frame that wrote.
+    constexpr long kDriveFrames = 2001;
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::microseconds;
+    const StoreState seed = readState(seed_);
+    // Most of a run is start-up; timed once to aim half the kills at the part that writes.
+    freshStore();
+    const auto wholeStart = Clock::now();
+    pid_t timed = start(0);
+    waitForFirstWrite(seed);
+    const auto firstWrite = Clock::now() - wholeStart;
+    int timedStatus = 0;
+    waitpid(timed, &timedStatus, 0);
+    const auto whole = Clock::now() - wholeStart;
+    const StoreState last = stateAfter(0);
+    ASSERT_EQ(stateAfter(kDriveFrames), last) << "the drive is longer than thought";
+    ASSERT_EQ(last.at("TestLevel").second, "1") << "the drive no longer reaches the finish";
+    std::vector<StoreState> chain = {seed};
+    statesBetween(0, seed, kDriveFrames, last, chain);
+    ASSERT_GE(chain.size(), 4u) << "too few writes to learn anything";
+
+    auto place = [&](const StoreState& state) {
+        return std::find(chain.begin(), chain.end(), state) - chain.begin();
+    };
+    std::mt19937 random(20261224);  // fixed: a failure reproduces
+    // Even kills fall anywhere from start-up to the end of the run, odd ones after its first
+    // write.
+    std::uniform_int_distribution<long> anyMoment(
+        0, std::chrono::duration_cast<microseconds>(whole).count());
+    std::uniform_int_distribution<long> afterFirstWrite(
+        0, std::chrono::duration_cast<microseconds>(whole - firstWrite).count());
+    std::vector<int> landed(chain.size(), 0);
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        freshStore();
+        pid_t pid = start(0);
+        if (kill % 2 == 1) {
+            waitForFirstWrite(seed);
+            std::this_thread::sleep_for(microseconds(afterFirstWrite(random)));
+        } else {
+            std::this_thread::sleep_for(microseconds(anyMoment(random)));
+        }
+        // What a reader sees is committed; it must outlive the kill.
+        const StoreState seen = readState(file());
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        // Reopened as the next run would open it.
+        const StoreState after = readState(file(), SettingsStore::Access::ReadWrite);
+        const auto seenAt = place(seen);
+        const auto afterAt = place(after);
+        ASSERT_LT(seenAt, static_cast<long>(chain.size())) << "a half frame: " << shown(seen);
+        ASSERT_LT(afterAt, static_cast<long>(chain.size())) << "a half frame: " << shown(after);
+        ASSERT_GE(afterAt, seenAt) << "a committed frame was lost: " << shown(after);
+        ++landed[static_cast<std::size_t>(afterAt)];
+    }
+    // The kills spread over the run, not all before its first write or after its last.
+    EXPECT_LT(landed.front() + landed.back(), kKills * 9 / 10);
 }
 
 }  // namespace
