@@ -42,13 +42,6 @@ struct ObjectInfo {
     std::uint32_t meets = 0xFFFFFFFFu;
 };
 
-// Kept in the Bullet object's second user index, read straight off a manifold's object:
-// whether it was awake when the step began, so Bullet may have refreshed its contacts. A
-// body's is taken before each step; a standalone object's never changes (a static sleeps, a
-// trigger riding a body does not). Bullet's default (-1) counts as awake.
-constexpr int kAsleepInStep = 0;
-constexpr int kAwakeInStep = 1;
-
 // A Bullet shape and everything it points into.
 struct ShapeHolder {
     std::unique_ptr<btCollisionShape> shape;
