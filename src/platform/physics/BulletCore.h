@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 namespace cr {
@@ -61,6 +62,7 @@ struct ColliderCore {
     // Set when the collider stands alone in the world: static, or a trigger.
     std::unique_ptr<ShapeHolder> shape;
     std::unique_ptr<btCollisionObject> object;
+    const Transform* transform = nullptr;  // its object's, read every step while it stands alone
     ObjectInfo info;
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;

@@ -433,6 +433,7 @@ void PhysicsWorld::detachCollider(Collider& collider) {
         core_->world.removeCollisionObject(core->object.get());
         core->object.reset();
         core->shape.reset();
+        standaloneStale_ = true;
     }
     if (RigidBody* owner = core->owner; owner != nullptr && owner->core_) {
         auto& parts = owner->core_->parts;
@@ -478,6 +479,8 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
     core.info.layer = collider.gameObject().collisionLayer();
     core.info.meets = collider.gameObject().collisionMask();
     core.object = std::make_unique<btCollisionObject>();
+    core.transform = &t;
+    standaloneStale_ = true;
     btCollisionObject& object = *core.object;
     object.setCollisionShape(core.shape->shape.get());
     object.setUserPointer(&core.info);
@@ -672,12 +675,18 @@ void PhysicsWorld::pushGamePoses() {
     for (RigidBody* b : bodies_) {
         pushBodyPose(*b);
     }
-    for (Collider* c : colliders_) {
-        ColliderCore& core = *c->core_;
-        if (!core.object) {
-            continue;
+    if (standaloneStale_) {
+        standaloneStale_ = false;
+        standalone_.clear();
+        for (Collider* c : colliders_) {
+            if (c->core_->object) {
+                standalone_.push_back(c->core_.get());
+            }
         }
-        const Transform& t = c->transform();
+    }
+    for (ColliderCore* standing : standalone_) {
+        ColliderCore& core = *standing;
+        const Transform& t = *core.transform;
         if (t.version() == core.lastVersion) {
             continue;  // only colliders whose transform changed are placed again
         }
