@@ -516,6 +516,16 @@ int main(int argc, char** argv) {
     bench::registerPair({"level: idle frame with 10x the static boxes and coins / plain",
                          "pair/level_statics", [] { return idleFrames(Extra::StaticCopies); },
                          [] { return idleFrames(Extra::None); }, 1.5, 15});
+    // The same two pairs with the render service off: what the physics layer and the frame
+    // passes alone make of the extra objects.
+    bench::registerPair({"level: idle frame with 100 resting crates / without, no render service",
+                         "pair/level_crates_norender",
+                         [] { return idleFrames(Extra::Crates, false); },
+                         [] { return idleFrames(Extra::None, false); }, 0, 15});
+    bench::registerPair(
+        {"level: idle frame with 10x the static boxes and coins / plain, no render service",
+         "pair/level_statics_norender", [] { return idleFrames(Extra::StaticCopies, false); },
+         [] { return idleFrames(Extra::None, false); }, 0, 15});
     auto withDrawing = std::make_shared<DriveCounts>();
     auto withoutDrawing = std::make_shared<DriveCounts>();
     bench::registerPair({"level: recorded drive, headless, with the render service / without",

@@ -8,7 +8,11 @@
 namespace cr {
 
 void CoinScript::update() {
-    transform().rotate({0, 0, static_cast<float>(speed) * time().frameSeconds()}, Space::Self);
+    // The turn about z alone: the same quaternion as an euler turn of (0, 0, angle), without
+    // composing two turns of nothing into it every frame.
+    Transform& t = transform();
+    Quat turn = Quat::angleAxis(static_cast<float>(speed) * time().frameSeconds(), Vec3::forward());
+    t.setLocalRotation(t.localRotation() * turn);
 }
 
 void CoinScript::onTriggerEnter(Collider& /*other*/) {

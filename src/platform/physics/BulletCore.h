@@ -42,6 +42,13 @@ struct ObjectInfo {
     std::uint32_t meets = 0xFFFFFFFFu;
 };
 
+// Kept in the Bullet object's second user index, read straight off a manifold's object:
+// whether it was awake when the step began, so Bullet may have refreshed its contacts. A
+// body's is taken before each step; a standalone object's never changes (a static sleeps, a
+// trigger riding a body does not). Bullet's default (-1) counts as awake.
+constexpr int kAsleepInStep = 0;
+constexpr int kAwakeInStep = 1;
+
 // A Bullet shape and everything it points into.
 struct ShapeHolder {
     std::unique_ptr<btCollisionShape> shape;
@@ -65,6 +72,8 @@ struct ColliderCore {
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;
     std::uint64_t lastVersion = ~std::uint64_t{0};  // the transform's version at that time
+    bool shapeAtPose = false;   // the shape sits at the object's pose: no offset to apply
+    bool turnsInPlace = false;  // and turning it leaves its bounds as they are (a sphere)
 };
 
 struct BodyCore {

@@ -108,12 +108,35 @@ btDefaultCollisionConstructionInfo poolSizes() {
 }
 }  // namespace
 
+namespace {
+
+// Bullet damps and integrates every body before the collision pass, asleep or not. A sleeping
+// body has no speed (Bullet zeroes it each step, and whatever sets one wakes it first), and
+// the pose predicted here is only read for awake bodies and written afresh in a step before
+// that, so skipping sleeping bodies changes nothing but the cost.
+struct SleepAwareWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject() && body->isActive()) {
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    }
+};
+
+}  // namespace
+
 struct WorldCore {
     btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SleepAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
     WorldCore() {
@@ -129,7 +152,13 @@ struct PhysicsWorld::Touch {
     Vec3 point;
     Vec3 normalTowardFirst;
     float separation;
-    std::size_t order;  // place in Bullet's list: keeps a pair's points in that order
+};
+
+// Where one manifold's touches sit in the list collected in a step.
+struct PhysicsWorld::ManifoldSlice {
+    const void* manifold;
+    std::size_t begin;
+    std::size_t end;
 };
 
 // Consecutive touches of one pair, [begin, end) in the list as collected.
@@ -431,12 +460,19 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
         group = btBroadphaseProxy::KinematicFilter;
         mask = btBroadphaseProxy::AllFilter;
         object.setActivationState(DISABLE_DEACTIVATION);
+        object.setUserIndex2(kAwakeInStep);
     } else {
         // Asleep like Bullet's own static bodies: a pair of it and a sleeping body is skipped.
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         object.setActivationState(ISLAND_SLEEPING);
+        object.setUserIndex2(kAsleepInStep);
     }
     object.setCollisionFlags(flags);
+    const btTransform& offset = core.shape->offset;
+    core.shapeAtPose =
+        offset.getOrigin() == btVector3(0, 0, 0) && offset.getBasis() == btMatrix3x3::getIdentity();
+    core.turnsInPlace =
+        core.shapeAtPose && core.shape->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
     core.lastPosition = t.position();
     core.lastRotation = t.rotation();
     btTransform pose = toBt(core.lastPosition, core.lastRotation) * core.shape->offset;
@@ -547,9 +583,11 @@ void PhysicsWorld::step(float stepSeconds) {
     pushGamePoses();
     simulateWheels(stepSeconds);
     for (RigidBody* b : bodies_) {
-        if (const btRigidBody* rb = b->core_->body.get()) {
+        if (btRigidBody* rb = b->core_->body.get()) {
             b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
             b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+            // Bullet's collision pass skips a pair when neither side is awake at its start.
+            rb->setUserIndex2(rb->isActive() ? kAwakeInStep : kAsleepInStep);
         }
     }
     // One fixed step of exactly stepSeconds: no substeps, no interpolation.
@@ -622,21 +660,27 @@ void PhysicsWorld::pushGamePoses() {
         if (position == core.lastPosition && rotation == core.lastRotation) {
             continue;
         }
-        btTransform pose = toBt(position, rotation) * core.shape->offset;
+        btTransform pose = toBt(position, rotation);
+        if (!core.shapeAtPose) {
+            pose = pose * core.shape->offset;
+        }
         core.object->setWorldTransform(pose);
         core.object->setInterpolationWorldTransform(pose);
         // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
-        // broadphase update; the bounds are worked out as Bullet's own update does.
-        btVector3 low;
-        btVector3 high;
-        core.shape->shape->getAabb(pose, low, high);
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                               gContactBreakingThreshold);
-        low -= margin;
-        high += margin;
-        const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
-        if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
-            core_->world.updateSingleAabb(core.object.get());
+        // broadphase update; the bounds are worked out as Bullet's own update does. A sphere
+        // at the object's pose that only turned has them where they were without asking.
+        if (!core.turnsInPlace || position != core.lastPosition) {
+            btVector3 low;
+            btVector3 high;
+            core.shape->shape->getAabb(pose, low, high);
+            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                                   gContactBreakingThreshold);
+            low -= margin;
+            high += margin;
+            const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
+            if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
+                core_->world.updateSingleAabb(core.object.get());
+            }
         }
         core.lastPosition = position;
         core.lastRotation = rotation;
@@ -693,37 +737,68 @@ void PhysicsWorld::pullBodyPoses() {
 
 // ---- contacts -----------------------------------------------------------------------------
 
+namespace {
+
+// Whether Bullet's collision pass of this step may have refreshed the object's contacts.
+bool awakeInStep(const btCollisionObject* object) {
+    return object->getUserIndex2() != kAsleepInStep;
+}
+
+}  // namespace
+
+void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
+    int points = manifold.getNumContacts();
+    for (int p = 0; p < points; ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > kTouchDistance) {
+            continue;
+        }
+        Collider* a = colliderOf(manifold.getBody0(), point.m_index0);
+        Collider* b = colliderOf(manifold.getBody1(), point.m_index1);
+        if (a == nullptr || b == nullptr || a == b) {
+            continue;
+        }
+        ColliderPair pair = ColliderPair::of(a->id_, b->id_, a->isTrigger_ || b->isTrigger_);
+        // Bullet's normal points from body 1 towards body 0.
+        Vec3 normal = fromBt(point.m_normalWorldOnB);
+        Vec3 middle =
+            (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
+        collected_.push_back(
+            {pair, middle, pair.first == a->id_ ? normal : -normal, point.getDistance()});
+    }
+}
+
 void PhysicsWorld::collectTouches() {
     touchingNow_.clear();
-    touches_.clear();
     touchRuns_.clear();
+    // Last step's touches, by manifold: a manifold whose two sides both slept through this
+    // step's collision pass was left as it was, so its touches are too (a pile of sleeping
+    // bodies on the ground costs a copy, not a walk over every point). A manifold made or
+    // moved since sits in another slot or is new, and is read afresh.
+    collected_.swap(lastCollected_);
+    manifoldSlices_.swap(lastManifoldSlices_);
+    collected_.clear();
+    manifoldSlices_.clear();
     btCollisionDispatcher& dispatcher = core_->dispatcher;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        int points = manifold->getNumContacts();
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > kTouchDistance) {
-                continue;
-            }
-            Collider* a = colliderOf(manifold->getBody0(), point.m_index0);
-            Collider* b = colliderOf(manifold->getBody1(), point.m_index1);
-            if (a == nullptr || b == nullptr || a == b) {
-                continue;
-            }
-            ColliderPair pair = ColliderPair::of(a->id_, b->id_, a->isTrigger_ || b->isTrigger_);
-            // Bullet's normal points from body 1 towards body 0.
-            Vec3 normal = fromBt(point.m_normalWorldOnB);
-            Vec3 middle =
-                (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
-            if (touchRuns_.empty() || !(touchRuns_.back().pair == pair) ||
-                touchRuns_.back().end != touches_.size()) {
-                touchRuns_.push_back({pair, touches_.size(), touches_.size()});
-            }
-            ++touchRuns_.back().end;
-            touches_.push_back({pair, middle, pair.first == a->id_ ? normal : -normal,
-                                point.getDistance(), touches_.size()});
+        auto slot = static_cast<std::size_t>(m);
+        std::size_t begin = collected_.size();
+        if (slot < lastManifoldSlices_.size() && lastManifoldSlices_[slot].manifold == manifold &&
+            !awakeInStep(manifold->getBody0()) && !awakeInStep(manifold->getBody1())) {
+            const ManifoldSlice& last = lastManifoldSlices_[slot];
+            collected_.insert(collected_.end(), lastCollected_.begin() + last.begin,
+                              lastCollected_.begin() + last.end);
+        } else {
+            addTouchesOf(*manifold);
+        }
+        manifoldSlices_.push_back({manifold, begin, collected_.size()});
+    }
+    for (std::size_t begin = 0, i = 1; begin < collected_.size(); ++i) {
+        if (i == collected_.size() || !(collected_[i].pair == collected_[begin].pair)) {
+            touchRuns_.push_back({collected_[begin].pair, begin, i});
+            begin = i;
         }
     }
     // Sorted by pair, Bullet's order within a pair (a stable sort), moving whole runs of one
@@ -731,18 +806,19 @@ void PhysicsWorld::collectTouches() {
     auto byPair = [](const TouchRun& x, const TouchRun& y) {
         return x.pair < y.pair || (x.pair == y.pair && x.begin < y.begin);
     };
+    touches_ = &collected_;
     if (!std::is_sorted(touchRuns_.begin(), touchRuns_.end(), byPair)) {
         std::sort(touchRuns_.begin(), touchRuns_.end(), byPair);
         sortedTouches_.clear();
         for (const TouchRun& run : touchRuns_) {
-            sortedTouches_.insert(sortedTouches_.end(), touches_.begin() + run.begin,
-                                  touches_.begin() + run.end);
+            sortedTouches_.insert(sortedTouches_.end(), collected_.begin() + run.begin,
+                                  collected_.begin() + run.end);
         }
-        touches_.swap(sortedTouches_);
+        touches_ = &sortedTouches_;
     }
-    for (const Touch& t : touches_) {
-        if (touchingNow_.empty() || !(touchingNow_.back() == t.pair)) {
-            touchingNow_.push_back(t.pair);
+    for (const TouchRun& run : touchRuns_) {
+        if (touchingNow_.empty() || !(touchingNow_.back() == run.pair)) {
+            touchingNow_.push_back(run.pair);
         }
     }
 }
@@ -756,7 +832,7 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
             const Touch* last = nullptr;
             if (phase != Phase::Exit && !pair.trigger) {
                 auto range = std::equal_range(
-                    touches_.begin(), touches_.end(), Touch{pair, {}, {}, 0, 0},
+                    touches_->begin(), touches_->end(), Touch{pair, {}, {}, 0},
                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
                 first = range.first == range.second ? nullptr : &*range.first;
                 last = first == nullptr ? nullptr : &*(range.second - 1) + 1;

@@ -16,6 +16,8 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsTypes.h"
 
+class btPersistentManifold;
+
 namespace cr {
 
 class Collider;
@@ -72,6 +74,7 @@ public:
 private:
     struct Touch;
     struct TouchRun;
+    struct ManifoldSlice;
     enum class Phase { Enter, Stay, Exit };
     friend class RigidBody;
 
@@ -86,6 +89,7 @@ private:
     void simulateWheels(float stepSeconds);
     void pullBodyPoses();
     void collectTouches();
+    void addTouchesOf(const btPersistentManifold& manifold);
     void deliverChanges(const ContactTracker::Changes& changes);
     void deliverExitsOf(Collider& leaving);
     void deliverSide(Collider& self, Collider& other, Phase phase, bool trigger, const Touch* first,
@@ -105,9 +109,15 @@ private:
     std::vector<RigidBody*> dirtyBodies_;
     ContactTracker tracker_;
     std::vector<ColliderPair> touchingNow_;
-    std::vector<Touch> touches_;
+    // This step's touches as collected, by manifold, and last step's; touches_ points at the
+    // collected list or, when that is out of pair order, at the sorted copy.
+    std::vector<Touch> collected_;
+    std::vector<Touch> lastCollected_;
+    std::vector<ManifoldSlice> manifoldSlices_;
+    std::vector<ManifoldSlice> lastManifoldSlices_;
     std::vector<TouchRun> touchRuns_;
     std::vector<Touch> sortedTouches_;
+    const std::vector<Touch>* touches_ = &collected_;
     // Collisions handed to callbacks, reused from step to step; one per nesting level, since a
     // callback may make a collider leave and so deliver exits inside a delivery.
     std::vector<std::unique_ptr<Collision>> collisions_;

@@ -235,6 +235,86 @@ TEST_F(ContactTest, ARestingCrateSleepsOnTheGroundAndKeepsReportingItsContact) {
     EXPECT_EQ(heard, std::vector<std::string>(100, "Crate collision stay Ground"));
 }
 
+// Sleeping pairs are not looked at again: what they report must still be what Bullet holds,
+// through others leaving the world (Bullet reorders its contact list) and one being woken.
+TEST_F(ContactTest, SleepingCratesKeepTheirContactsThroughOthersLeavingAndWaking) {
+    ground();
+    std::vector<std::string> heard[3];
+    ContactProbe* probes[3];
+    GameObject* crates[3];
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "Crate" + std::to_string(i);
+        crates[i] = &box(name, {-3.0f + 3.0f * static_cast<float>(i), 0.5f, 0}, {1, 1, 1}, 20);
+        probes[i] = &probe(*crates[i], heard[i]);
+    }
+    steps(200);
+    for (GameObject* c : crates) {
+        ASSERT_TRUE(c->getComponent<RigidBody>()->isSleeping());
+    }
+    auto lastContacts = [&](int i) {
+        EXPECT_FALSE(probes[i]->collisions.empty());
+        return probes[i]->collisions.back().contacts;
+    };
+    auto expectSame = [](const std::vector<ContactPoint>& a, const std::vector<ContactPoint>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].point, b[k].point) << k;
+            EXPECT_EQ(a[k].normal, b[k].normal) << k;
+            EXPECT_EQ(a[k].separation, b[k].separation) << k;
+        }
+    };
+    std::vector<ContactPoint> before1 = lastContacts(1);
+    std::vector<ContactPoint> before2 = lastContacts(2);
+    ASSERT_EQ(before1.size(), 4u);
+
+    scene().destroy(*crates[0]);
+    for (auto& h : heard) {
+        h.clear();
+    }
+    steps(5);
+    EXPECT_EQ(heard[1], std::vector<std::string>(5, "Crate1 collision stay Ground"));
+    EXPECT_EQ(heard[2], std::vector<std::string>(5, "Crate2 collision stay Ground"));
+    expectSame(lastContacts(1), before1);
+    expectSame(lastContacts(2), before2);
+
+    crates[1]->transform().setPosition({0, 3, 0});
+    heard[1].clear();
+    heard[2].clear();
+    steps(1);
+    EXPECT_THAT(heard[1], ElementsAre("Crate1 collision exit Ground"));
+    EXPECT_THAT(heard[2], ElementsAre("Crate2 collision stay Ground"));
+    steps(60);  // falls back and lands where it was lifted from
+    EXPECT_EQ(heard[1][1], "Crate1 collision enter Ground");
+    EXPECT_NEAR(lastContacts(1).front().point.x, 0.0f, 0.5f);
+    EXPECT_NEAR(lastContacts(1).front().point.y, 0.0f, 0.05f);
+    expectSame(lastContacts(2), before2);
+}
+
+// A spinning sphere keeps its bounds while it only turns; once it also moves they follow it.
+TEST_F(ContactTest, ASpinningSphereTriggerMovedOntoABodyFindsIt) {
+    ground();
+    box("Crate", {5, 0.5f, 0}, {1, 1, 1}, 20);
+    GameObject& coin = scene().createObject("Coin");
+    coin.transform().setPosition({0, 0.5f, 0});
+    auto& sphere = coin.addComponent<SphereCollider>();
+    sphere.setRadius(0.6f);
+    sphere.setTrigger(true);
+    std::vector<std::string> heard;
+    probe(coin, heard);
+    for (int i = 0; i < 10; ++i) {
+        coin.transform().rotate({0, 0, 9});
+        steps(1);
+    }
+    EXPECT_TRUE(heard.empty());
+    coin.transform().setPosition({5, 0.5f, 0});
+    for (int i = 0; i < 3; ++i) {
+        coin.transform().rotate({0, 0, 9});
+        steps(1);
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "Coin trigger enter Crate");
+}
+
 TEST_F(ContactTest, AStaticColliderMovedThroughItsParentIsWhereItsObjectNowIs) {
     GameObject& stand = scene().createObject("Stand");
     GameObject& shelf = box("Shelf", {0, 1, 0}, {2, 0.2f, 2}, 0);
