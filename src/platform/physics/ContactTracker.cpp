@@ -12,6 +12,14 @@ const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>&
     changes_.entered.clear();
     changes_.stayed.clear();
     changes_.exited.clear();
+    auto same = [](const ColliderPair& x, const ColliderPair& y) {
+        return x == y && x.trigger == y.trigger;
+    };
+    if (std::equal(touching.begin(), touching.end(), previous_.begin(), previous_.end(), same)) {
+        // A world at rest: every pair stays, nothing to merge.
+        changes_.stayed.assign(touching.begin(), touching.end());
+        return changes_;
+    }
     auto now = touching.begin();
     auto before = previous_.begin();
     while (now != touching.end() || before != previous_.end()) {
