@@ -55,15 +55,21 @@ inline std::string builtGameBinary() {
 #endif
 }
 
+// `environment`: more NAME=value settings for this run, over the ones above.
 inline GameRun runGameBinary(const std::string& binary, const std::vector<std::string>& args,
                              const std::filesystem::path& scratch,
-                             const std::filesystem::path& content) {
+                             const std::filesystem::path& content,
+                             const std::vector<std::string>& environment = {}) {
     std::string command = "cd " + shellQuoted(scratch.string()) +
                           " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy HOME=" +
                           shellQuoted((scratch / "home").string()) +
                           " XDG_DATA_HOME=" + shellQuoted((scratch / "xdg").string()) +
-                          " CHECKPOINT_RUSH_CONTENT=" + shellQuoted(content.string()) + " " +
-                          shellQuoted(binary);
+                          " CHECKPOINT_RUSH_CONTENT=" + shellQuoted(content.string());
+    for (const std::string& setting : environment) {
+        const std::size_t is = setting.find('=');
+        command += " " + setting.substr(0, is) + "=" + shellQuoted(setting.substr(is + 1));
+    }
+    command += " " + shellQuoted(binary);
     for (const std::string& arg : args) {
         command += " " + shellQuoted(arg);
     }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -11,22 +12,19 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-
-#include <SDL.h>
+#include <thread>
 
 #include "platform/app/AdOverlayView.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/GameServices.h"
-#include "platform/app/ScreenDrawing.h"
-#include "platform/app/SdlWindow.h"
+#include "platform/app/WindowSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/input/SdlInputSource.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsTool.h"
@@ -143,8 +141,8 @@ Vec2 screenVector(ScreenSize size) {
 
 // What a window shows and how it captures: the drawing, and what goes over the 3D view.
 struct WindowDrawing {
-    ScreenDrawing& screen;
-    ScreenDrawing::Overlays overlays;
+    FrameDrawing& screen;
+    FrameDrawing::Overlays overlays;
     AdOverlayView& ads;  // its close button takes taps
 };
 
@@ -154,8 +152,8 @@ const RenderFrame* lastFrame(Engine& engine) {
     return render != nullptr ? &render->lastFrame() : nullptr;
 }
 
-void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
-                  const ScreenDrawing::Overlays& overlays, Vec2 screen, PixelSize drawable) {
+void takeCaptures(Engine& engine, GameServices& game, FrameDrawing* drawing,
+                  const FrameDrawing::Overlays& overlays, Vec2 screen, PixelSize drawable) {
     for (const CaptureRequest& request : game.capture.takeRequests()) {
         CaptureResult result{request.path, false, "no drawing in a headless run"};
         if (drawing != nullptr) {
@@ -170,8 +168,8 @@ void takeCaptures(Engine& engine, GameServices& game, ScreenDrawing* drawing,
     }
 }
 
-int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSource* windowInput,
-            bool windowFeedsInput, const RunLimits& limits, const WindowDrawing* drawing) {
+int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowFeedsInput,
+            const RunLimits& limits, const WindowDrawing* drawing) {
     App& app = game.app;
     if (window == nullptr || drawing == nullptr) {
         while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
@@ -180,17 +178,17 @@ int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSourc
         }
         return 0;
     }
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    while (!engine.quitRequested() && !(windowInput != nullptr && windowInput->closeRequested()) &&
-           !limits.reached(engine) && !stopSignalled) {
-        if (windowInput != nullptr && !windowFeedsInput) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine) &&
+           !stopSignalled) {
+        if (!windowFeedsInput) {
             // A replay feeds the game; the window's own events are still read for its close
             // button.
-            windowInput->poll(engine.time().frameCount());
+            window->input().poll(engine.time().frameCount());
         }
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        float seconds =
-            static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+        const Clock::time_point now = Clock::now();
+        const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
         if (auto request = app.takeResolutionRequest()) {
             window->resize(*request, app.fullScreenRequested());
@@ -210,10 +208,11 @@ int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSourc
         // The offscreen driver's window has a single buffer: captures read before the swap.
         takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
         window->present();
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < kWindowFrameSeconds) {
-            SDL_Delay(static_cast<Uint32>((kWindowFrameSeconds - spent) * 1000.0));
+            // Whole milliseconds, as the frame pacing always slept.
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                static_cast<long>((kWindowFrameSeconds - spent) * 1000.0)));
         }
     }
     return 0;
@@ -222,8 +221,8 @@ int runLoop(Engine& engine, GameServices& game, SdlWindow* window, SdlInputSourc
 // The last frame again, written to `path`: in the window's context, or headless in an
 // offscreen one opened just for it. False (with a line on stderr) when it cannot be done.
 bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices& game,
-                          const WindowDrawing* drawing, SdlWindow* window,
-                          const ScreenDrawing::Overlays& overlays,
+                          const WindowDrawing* drawing, GameWindow* window,
+                          const FrameDrawing::Overlays& overlays,
                           const std::filesystem::path& content, Log& log) {
     const Vec2 screen = screenVector(game.app.screenSize());
     CaptureRequest request{path, 1};
@@ -234,20 +233,23 @@ bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices&
     } else {
         std::string error;
         const ScreenSize size = game.app.screenSize();
-        auto offscreen = GlWindow::openOffscreen({size.width, size.height}, error);
+        WindowSystem* system = loadWindowSystem(error);
+        std::unique_ptr<FrameDrawing> offscreen;
+        if (system != nullptr) {
+            offscreen = system->openOffscreen({size.width, size.height}, log, content, error);
+        }
         if (!offscreen) {
             std::cerr << "checkpoint-rush: cannot write the screenshot " << path
                       << ": no GL context for drawing (" << error << ")\n";
             return false;
         }
-        ScreenDrawing headlessDrawing(offscreen->dialect(), log, content);
-        if (!headlessDrawing.ok()) {
+        if (!offscreen->ok()) {
             std::cerr << "checkpoint-rush: cannot write the screenshot " << path << ": "
-                      << headlessDrawing.error() << "\n";
+                      << offscreen->error() << "\n";
             return false;
         }
-        result = headlessDrawing.capture(request, lastFrame(engine), overlays, screen,
-                                         {size.width, size.height});
+        result = offscreen->capture(request, lastFrame(engine), overlays, screen,
+                                    {size.width, size.height});
     }
     if (!result.written) {
         std::cerr << "checkpoint-rush: " << result.error << "\n";
@@ -314,32 +316,40 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         script = std::make_unique<ScriptedInput>(std::move(timeline.timeline));
     }
 
-    std::unique_ptr<SdlWindow> window;
+    // The window module is loaded only here, when a display is there to open a window on.
+    std::unique_ptr<GameWindow> window;
+    WindowSystem* windowSystem = nullptr;
     const ScreenSize requestedSize =
         options.size ? ScreenSize{options.size->width, options.size->height} : ScreenSize{};
     if (!options.headless) {
-        window = SdlWindow::open("Checkpoint Rush", requestedSize, error);
-        if (!window) {
+        if (!displayNamed()) {
+            log.warning("no display; running headless");
+        } else if ((windowSystem = loadWindowSystem(error)) == nullptr) {
             log.warning(error + "; running headless");
+        } else {
+            window =
+                windowSystem->openWindow("Checkpoint Rush", requestedSize, log, content, error);
+            if (!window) {
+                log.warning(error + "; running headless");
+            }
         }
     }
 
     InputRecorder recorder;
-    std::unique_ptr<SdlInputSource> windowInput;
-    if (window) {
-        SdlWindow* shown = window.get();
-        windowInput = std::make_unique<SdlInputSource>([shown] {
-            ScreenSize size = shown->size();
-            return SdlInputSource::PixelSize{size.width, size.height};
-        });
-    }
     GameServicesSettings settings;
     settings.contentRoot = content;
     settings.settingsFile = settingsFileIn(dataDir);
     settings.buildList = std::move(buildList);
     settings.seed = options.seed;
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
-    settings.inputSource = script ? static_cast<InputSource*>(script.get()) : windowInput.get();
+    if (window) {
+        settings.audioDevice = [windowSystem](std::string& why) {
+            return windowSystem->openAudio(why);
+        };
+    }
+    settings.inputSource = script   ? static_cast<InputSource*>(script.get())
+                           : window ? &window->input()
+                                    : nullptr;
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
     settings.keyBindings = std::move(keys.bindings);
     settings.registerComponents = setup.registerComponents;
@@ -348,19 +358,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     SceneManager& scenes = game.scenes;
     game.app.setScreenSize(window ? window->size() : requestedSize);
     if (window) {
-        // Only addresses the app has already checked as http(s) get here; SDL hands them to the
-        // desktop's browser without a shell.
-        game.app.setUrlOpener([&log](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0) {
-                log.warning("cannot open " + url + ": " + SDL_GetError());
+        // Only addresses the app has already checked as http(s) get here; the window hands
+        // them to the desktop's browser without a shell.
+        GameWindow* shown = window.get();
+        game.app.setUrlOpener([&log, shown](const std::string& url) {
+            if (std::string why; !shown->openUrl(url, why)) {
+                log.warning("cannot open " + url + ": " + why);
             }
         });
-    }
-    std::unique_ptr<ScreenDrawing> screenDrawing;
-    if (window) {
-        screenDrawing = std::make_unique<ScreenDrawing>(window->gl().dialect(), log, content);
-        if (screenDrawing->ok()) {
-            game.render.setBackend(&screenDrawing->backend());
+        if (window->drawing().ok()) {
+            game.render.setBackend(&window->drawing().backend());
         }
     }
 
@@ -378,7 +385,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
     AdOverlayView adView(game.ads);
     // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
-    const ScreenDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
+    const FrameDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
         game.ui.draw(engine.scene(), painter);
         painter.begin(screen);
         game.gui.paint(painter);
@@ -386,11 +393,10 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         painter.end();
     };
     std::optional<WindowDrawing> drawing;
-    if (screenDrawing) {
-        drawing.emplace(WindowDrawing{*screenDrawing, overlays, adView});
+    if (window) {
+        drawing.emplace(WindowDrawing{window->drawing(), overlays, adView});
     }
-    int code = runLoop(engine, game, window.get(), windowInput.get(), !script, limits,
-                       drawing ? &*drawing : nullptr);
+    int code = runLoop(engine, game, window.get(), !script, limits, drawing ? &*drawing : nullptr);
     if (options.screenshotFile &&
         !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
                               window.get(), overlays, content, log)) {

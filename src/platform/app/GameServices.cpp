@@ -23,7 +23,7 @@ ComponentRegistry& filled(ComponentRegistry& registry,
 }  // namespace
 
 GameServices::GameServices(Log& log, GameServicesSettings settings)
-    : audio(log, settings.audioOutput),
+    : audio(log, settings.audioOutput, settings.audioDevice),
       engine(log, settings.seed),
       store(log),
       storeFlush(opened(store, settings.settingsFile)),

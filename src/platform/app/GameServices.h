@@ -34,6 +34,7 @@ struct GameServicesSettings {
     BuildList buildList;
     std::uint64_t seed = 1;
     AudioOutput audioOutput = AudioOutput::Silent;
+    AudioDeviceOpener audioDevice;           // for a Device output: the window module's speaker
     InputSource* inputSource = nullptr;      // none: no input
     InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
     KeyBindings keyBindings;                 // keys that press on-screen buttons

@@ -2,19 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include "platform/app/WindowSystem.h"
 
 namespace cr {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, ScreenSize size,
                                            std::string& error) {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    // Without a display server SDL may still pick a console or null driver; that is no window
-    // a player can see, so only an explicitly chosen driver counts then.
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    if (!displayNamed()) {
         error = "no display";
         return nullptr;
     }

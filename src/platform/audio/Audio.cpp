@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -11,10 +10,11 @@ namespace cr {
 
 namespace {
 
-std::unique_ptr<AudioBackend> openBackend(Log& log, AudioOutput output) {
+std::unique_ptr<AudioBackend> openBackend(Log& log, AudioOutput output,
+                                          const AudioDeviceOpener& openDevice) {
     if (output == AudioOutput::Device) {
-        std::string error;
-        if (auto device = openSdlAudioBackend(error)) {
+        std::string error = "no sound output in this build";
+        if (auto device = openDevice ? openDevice(error) : nullptr) {
             return device;
         }
         log.warning("audio: no sound device could be opened (" + error +
@@ -25,7 +25,8 @@ std::unique_ptr<AudioBackend> openBackend(Log& log, AudioOutput output) {
 
 }  // namespace
 
-Audio::Audio(Log& log, AudioOutput output) : Audio(openBackend(log, output)) {}
+Audio::Audio(Log& log, AudioOutput output, const AudioDeviceOpener& openDevice)
+    : Audio(openBackend(log, output, openDevice)) {}
 
 Audio::Audio(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}

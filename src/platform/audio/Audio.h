@@ -4,6 +4,7 @@
 // time, so headless runs see what a player hears. Voices run on UNSCALED time: at time scale 0
 // the pause panel's clicks still play out, as on a device (the game mutes its loops itself).
 // Algorithm: calls update a local mixer and queue commands; the queue goes out once a frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,15 @@ enum class AudioOutput {
     Device,  // a window: the sound device, or silent with one log line when none opens
 };
 
+// Opens the sound device (the window module's SDL one); null, with the reason, when none opens.
+using AudioDeviceOpener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
+
 class Audio : public EngineService {
 public:
     // Construct before the Engine it is provided to, so it outlives the scene's sources.
     Audio() : Audio(std::make_unique<SilentAudioBackend>()) {}
-    Audio(Log& log, AudioOutput output);
+    // The device comes from `openDevice`; none given, a Device output plays silently too.
+    Audio(Log& log, AudioOutput output, const AudioDeviceOpener& openDevice);
     explicit Audio(std::unique_ptr<AudioBackend> backend);
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

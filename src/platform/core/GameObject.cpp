@@ -53,7 +53,11 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
 
 void GameObject::detachFromParent() {
     if (parent_ != nullptr) {
-        std::erase(parent_->children_, this);
+        // Listed once; a subtree is destroyed from its first child on, so stop at the match.
+        auto& siblings = parent_->children_;
+        if (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) {
+            siblings.erase(it);
+        }
         parent_ = nullptr;
     } else {
         scene_->detachRoot(*this);

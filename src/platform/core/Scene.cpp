@@ -48,7 +48,10 @@ void Scene::attachRoot(GameObject& object) {
     roots_.push_back(&object);
 }
 void Scene::detachRoot(GameObject& object) {
-    std::erase(roots_, &object);
+    // A root is listed once; unload takes them from the front, so stop at the first match.
+    if (auto it = std::find(roots_.begin(), roots_.end(), &object); it != roots_.end()) {
+        roots_.erase(it);
+    }
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
@@ -83,11 +85,72 @@ struct Origin {
     GameObject* prefabRoot = nullptr;
 };
 
+// Roots by name, equal names in scene order. One flat table with open addressing: a scene of
+// many roots indexes them in one allocation and finds one in about one cache miss.
+class RootIndex {
+public:
+    void index(const std::vector<GameObject*>& roots) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * roots.size()) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (GameObject* root : roots) {
+            const std::size_t hash = hashOf(root->name());
+            std::size_t i = hash & mask_;
+            while (slots_[i].root != nullptr) {
+                i = (i + 1) & mask_;
+            }
+            slots_[i] = {hash, root};
+        }
+    }
+
+    // The first non-null `look(root)` over the roots called `name`; equal names share one
+    // probe run in the order they were indexed.
+    template <class Look>
+    GameObject* first(std::string_view name, Look&& look) const {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        const std::size_t hash = hashOf(name);
+        for (std::size_t i = hash & mask_; slots_[i].root != nullptr; i = (i + 1) & mask_) {
+            if (slots_[i].hash == hash && slots_[i].root->name() == name) {
+                if (GameObject* found = look(*slots_[i].root)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        GameObject* root = nullptr;
+    };
+    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
 struct PendingComponent {
     Behaviour* component;
     json description;
     Origin origin;
 };
+
+// A field bound once every object exists: a reference, where fields are bound as they come.
+struct PendingField {
+    Behaviour* component;
+    std::string key;
+    json value;
+    Origin origin;
+};
+
+// Thrown by a reference asked for while fields are bound as they come; not a FieldError, so
+// that no codec wraps it.
+struct Deferred {};
 
 class Builder : public FieldContext {
 public:
@@ -95,6 +158,11 @@ public:
     Builder(Scene& scene, const ComponentRegistry& registry,
             const std::filesystem::path& contentRoot, const Scene* liveScene = nullptr)
         : scene_(scene), registry_(registry), contentRoot_(contentRoot), liveScene_(liveScene) {}
+
+    // Binds each component's plain fields as soon as it is made and keeps only its references
+    // for bindFields, so that no description outlives its object. The errors are the same,
+    // but they may come in another order.
+    void bindAsBuilt() { bindAsBuilt_ = true; }
 
     void buildDocument(const json& document, const std::string& file) {
         if (!document.is_object()) {
@@ -108,10 +176,14 @@ public:
         if (!document.contains("objects") || !document["objects"].is_array()) {
             throw SceneError(file + ": \"objects\" must be a list");
         }
-        Origin origin{file, nullptr};
         for (const auto& description : document["objects"]) {
-            buildObject(description, nullptr, origin, 0);
+            buildRoot(description, file);
         }
+    }
+
+    // One entry of the file's "objects" list.
+    void buildRoot(const json& description, const std::string& file) {
+        buildObject(description, nullptr, Origin{file, nullptr}, 0);
     }
 
     // A prefab file as the single root of the scene; for copies made at run time.
@@ -122,23 +194,25 @@ public:
 
     void bindFields() {
         // Every object exists now and binding adds none, so root names can be indexed once.
-        for (GameObject* root : scene_.roots()) {
-            rootsByName_[root->name()].push_back(root);
-        }
+        rootsByName_.index(scene_.roots());
         for (auto& pending : pending_) {
             bindComponent(pending);
+        }
+        for (auto& pending : pendingFields_) {
+            bindField(*pending.component, pending.key, pending.value, pending.origin);
         }
     }
 
     GameObject& resolveObject(const std::string& reference) override {
+        deferWhileBuilding();
         if (reference.empty() || reference[0] != '#') {
             throw FieldError("a reference must look like \"#Path/To/Object\", not " +
                              quote(reference));
         }
         std::string path = reference.substr(1);
         GameObject* found = nullptr;
-        if (current_ != nullptr && current_->origin.prefabRoot != nullptr) {
-            found = findBelow(*current_->origin.prefabRoot, path);
+        if (origin_ != nullptr && origin_->prefabRoot != nullptr) {
+            found = findBelow(*origin_->prefabRoot, path);
         }
         if (found == nullptr && !path.empty()) {
             found = findInRoots(path);
@@ -155,6 +229,7 @@ public:
     Behaviour& resolveComponent(const std::string& reference,
                                 const std::function<bool(const Behaviour&)>& matches,
                                 std::string_view typeName) override {
+        deferWhileBuilding();
         GameObject& object = resolveObject(reference);
         for (const auto& c : object.components()) {
             if (matches(*c)) {
@@ -167,18 +242,9 @@ public:
     // As findInScene, through the index of root names.
     GameObject* findInRoots(const std::string& path) const {
         auto slash = path.find('/');
-        auto roots = rootsByName_.find(std::string_view(path).substr(0, slash));
-        if (roots == rootsByName_.end()) {
-            return nullptr;
-        }
-        for (GameObject* root : roots->second) {
-            GameObject* found =
-                slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
-            if (found != nullptr) {
-                return found;
-            }
-        }
-        return nullptr;
+        return rootsByName_.first(std::string_view(path).substr(0, slash), [&](GameObject& root) {
+            return slash == std::string::npos ? &root : root.findChild(path.substr(slash + 1));
+        });
     }
 
     // Names in scene files are untrusted: they stay inside the content folder and name a
@@ -528,37 +594,75 @@ private:
             }
             component.setEnabled(description["enabled"].get<bool>());
         }
-        pending_.push_back({&component, description, origin});
+        if (!bindAsBuilt_) {
+            pending_.push_back({&component, description, origin});
+            return;
+        }
+        forEachField(description, [&](const std::string& key, const json& value) {
+            // A field that holds references is known by its remap; waiting costs no throw.
+            const FieldInfo* field = info->findField(key);
+            if (field != nullptr && field->remap) {
+                pendingFields_.push_back({&component, key, value, origin});
+                return;
+            }
+            building_ = true;
+            deferred_ = false;
+            bindField(component, key, value, origin);
+            building_ = false;
+            if (deferred_) {
+                pendingFields_.push_back({&component, key, value, origin});
+            }
+        });
+    }
+
+    // A reference may point at an object later in the file: while objects are still being
+    // made, the field waits for bindFields. Noted apart from the throw, in case a codec
+    // swallows it.
+    void deferWhileBuilding() {
+        if (building_) {
+            deferred_ = true;
+            throw Deferred{};
+        }
+    }
+
+    template <class F>
+    static void forEachField(const json& description, F&& visit) {
+        for (const auto& [key, value] : description.items()) {
+            if (key != "type" && key != "enabled" && !isComment(key)) {
+                visit(key, value);
+            }
+        }
     }
 
     void bindComponent(PendingComponent& pending) {
-        Behaviour& component = *pending.component;
+        forEachField(pending.description, [&](const std::string& key, const json& value) {
+            bindField(*pending.component, key, value, pending.origin);
+        });
+    }
+
+    void bindField(Behaviour& component, const std::string& key, const json& value,
+                   const Origin& origin) {
         const ClassInfo& info = component.classInfo();
-        current_ = &pending;
-        for (const auto& [key, value] : pending.description.items()) {
-            if (key == "type" || key == "enabled" || isComment(key)) {
-                continue;
-            }
-            // Built only for an error: paths cost a string per level. A named copy of the
-            // binding, since some compilers cannot capture structured bindings.
-            const std::string& fieldName = key;
-            auto label = [&] {
-                return where(pending.origin, &component.gameObject()) + ": component " +
-                       quote(info.name) + ": field " + quote(fieldName);
-            };
-            const FieldInfo* field = info.findField(key);
-            if (field == nullptr) {
-                throw SceneError(label() + ": unknown field" + knownFields(info));
-            }
-            try {
-                field->read(component, value, *this);
-            } catch (const FieldError& e) {
-                throw SceneError(label() + " (" + field->typeName + "): " + e.what());
-            } catch (const json::exception& e) {
-                throw SceneError(label() + " (" + field->typeName + "): " + e.what());
-            }
+        // Built only for an error: paths cost a string per level.
+        auto label = [&] {
+            return where(origin, &component.gameObject()) + ": component " + quote(info.name) +
+                   ": field " + quote(key);
+        };
+        const FieldInfo* field = info.findField(key);
+        if (field == nullptr) {
+            throw SceneError(label() + ": unknown field" + knownFields(info));
         }
-        current_ = nullptr;
+        origin_ = &origin;
+        try {
+            field->read(component, value, *this);
+        } catch (const Deferred&) {
+            // bound again by bindFields
+        } catch (const FieldError& e) {
+            throw SceneError(label() + " (" + field->typeName + "): " + e.what());
+        } catch (const json::exception& e) {
+            throw SceneError(label() + " (" + field->typeName + "): " + e.what());
+        }
+        origin_ = nullptr;
     }
 
     static std::string knownFields(const ClassInfo& info) {
@@ -578,10 +682,193 @@ private:
     std::optional<CollisionLayers> layers_;
     const Scene* liveScene_;
     std::vector<PendingComponent> pending_;
+    std::vector<PendingField> pendingFields_;
     std::map<std::string, json> prefabs_;
-    PendingComponent* current_ = nullptr;
-    std::unordered_map<std::string_view, std::vector<GameObject*>> rootsByName_;
+    const Origin* origin_ = nullptr;  // of the field being bound
+    bool bindAsBuilt_ = false;
+    bool building_ = false;  // binding a field while objects are still being made
+    bool deferred_ = false;  // that field asked for a reference
+    RootIndex rootsByName_;
 };
+
+// Reads a scene file's "objects" list one entry at a time and hands each entry on as soon as
+// it is parsed, so that a large file never sits in memory as one document. It takes only the
+// plain form: an object holding one "objects" list and comment keys. Anything else stops it
+// with an exception, and so does any fault; the loader then reads the file as a whole, which
+// names the first fault exactly.
+class ObjectStream {
+public:
+    explicit ObjectStream(std::function<void(const json&)> onEntry)
+        : onEntry_(std::move(onEntry)) {}
+
+    // True when the text had the plain form throughout.
+    bool finished() const { return sawObjects_ && depth_.open() == 0; }
+
+    bool null() {
+        return value([](Dom& dom) { return dom.null(); });
+    }
+    bool boolean(bool v) {
+        return value([&](Dom& dom) { return dom.boolean(v); });
+    }
+    bool number_integer(json::number_integer_t v) {
+        return value([&](Dom& dom) { return dom.number_integer(v); });
+    }
+    bool number_unsigned(json::number_unsigned_t v) {
+        return value([&](Dom& dom) { return dom.number_unsigned(v); });
+    }
+    bool number_float(json::number_float_t v, const json::string_t& text) {
+        return value([&](Dom& dom) { return dom.number_float(v, text); });
+    }
+    bool string(json::string_t& v) {
+        return value([&](Dom& dom) { return dom.string(v); });
+    }
+    bool binary(json::binary_t& v) {
+        return value([&](Dom& dom) { return dom.binary(v); });
+    }
+    bool key(json::string_t& k) {
+        depth_.check();
+        if (dom_) {
+            return dom_->key(k);
+        }
+        // Only the root object's own keys get here.
+        if (k == "objects" && !sawObjects_) {
+            sawObjects_ = true;
+            next_ = Next::Objects;
+        } else if (isComment(k)) {
+            next_ = Next::Comment;
+        } else {
+            notPlain();
+        }
+        return true;
+    }
+    bool start_object(std::size_t n) {
+        depth_.check();
+        depth_.push();
+        if (dom_) {
+            return dom_->start_object(n);
+        }
+        const std::size_t level = depth_.open();
+        if (level == 1) {
+            return true;  // the root
+        }
+        if (level == 2 && next_ == Next::Comment) {
+            begin(false);
+        } else if (level == 3) {
+            begin(true);  // an entry of the list
+        } else {
+            notPlain();
+        }
+        return dom_->start_object(n);
+    }
+    bool end_object() {
+        if (dom_) {
+            bool ok = dom_->end_object();
+            endContainer();
+            return ok;
+        }
+        depth_.pop();
+        return true;
+    }
+    bool start_array(std::size_t n) {
+        depth_.check();
+        depth_.push();
+        if (dom_) {
+            return dom_->start_array(n);
+        }
+        if (depth_.open() != 2) {
+            notPlain();
+        }
+        if (next_ == Next::Comment) {
+            begin(false);
+            return dom_->start_array(n);
+        }
+        return true;  // the "objects" list
+    }
+    bool end_array() {
+        if (dom_) {
+            bool ok = dom_->end_array();
+            endContainer();
+            return ok;
+        }
+        depth_.pop();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
+private:
+    using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+    enum class Next { Objects, Comment };
+
+    struct NotPlain : std::runtime_error {
+        NotPlain() : std::runtime_error("not a plain scene file") {}
+    };
+    [[noreturn]] static void notPlain() { throw NotPlain(); }
+
+    // A value that is no list or object: inside an entry, or a comment's.
+    template <class F>
+    bool value(F&& add) {
+        depth_.check();
+        if (dom_) {
+            return add(*dom_);
+        }
+        if (depth_.open() != 1 || next_ != Next::Comment) {
+            notPlain();
+        }
+        return true;
+    }
+
+    void begin(bool isEntry) {
+        entry_ = json();
+        dom_.emplace(entry_);
+        entryLevel_ = depth_.open();
+        isEntry_ = isEntry;
+    }
+
+    void endContainer() {
+        if (depth_.open() == entryLevel_) {
+            dom_.reset();
+            if (isEntry_) {
+                onEntry_(entry_);
+            }
+            entry_ = json();
+        }
+        depth_.pop();
+    }
+
+    std::function<void(const json&)> onEntry_;
+    JsonDepth depth_;
+    bool sawObjects_ = false;
+    Next next_ = Next::Comment;
+    json entry_;
+    std::optional<Dom> dom_;
+    std::size_t entryLevel_ = 0;
+    bool isEntry_ = false;
+};
+
+// The fast way, for a valid file in the plain form: each entry is built as soon as it is
+// parsed. Null on anything else; nothing it made survives.
+std::unique_ptr<Scene> loadStreamed(Engine& engine, const std::string& text,
+                                    const std::string& fileName, const std::string& sceneName,
+                                    int buildIndex, const ComponentRegistry& registry,
+                                    const std::filesystem::path& contentRoot) {
+    auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
+    try {
+        Builder builder(*scene, registry, contentRoot);
+        builder.bindAsBuilt();
+        ObjectStream stream([&](const json& entry) { builder.buildRoot(entry, fileName); });
+        saxContentJson(text, stream);
+        if (!stream.finished()) {
+            return nullptr;
+        }
+        builder.bindFields();
+    } catch (...) {
+        return nullptr;
+    }
+    return scene;
+}
 
 }  // namespace
 
@@ -603,6 +890,12 @@ SceneLoadResult SceneLoader::loadFile(Engine& engine, const std::filesystem::pat
 SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
                                       const std::string& fileName, const std::string& sceneName,
                                       int buildIndex) const {
+    if (auto scene =
+            loadStreamed(engine, text, fileName, sceneName, buildIndex, registry_, contentRoot_)) {
+        return {std::move(scene), {}};
+    }
+    // Read again as one document, which finds the first fault in the order the file is
+    // checked: syntax, then the top level, then each object, then the fields.
     json document;
     try {
         document = parseContentJson(text);

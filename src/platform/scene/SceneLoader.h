@@ -2,8 +2,11 @@
 // Builds a scene from its JSON file. Guarantees: the whole file is validated before anything
 // goes live; every error names the file, the object path and the field (and line and column
 // for unparsable JSON); a failed load returns no scene and changes nothing.
-// Algorithm: parse -> create every object and component -> bind fields (references can point
-// anywhere in the file, since every object exists by then).
+// Algorithm: each entry of the "objects" list is built as soon as it is parsed (objects,
+// components, plain fields), and references are bound at the end, once every object exists.
+// Only what a valid file needs stays in memory, so the time per object holds as files grow.
+// A file that fails this way is read again as one document, checked in the order syntax ->
+// top level -> objects -> fields, so the message names the first fault in that order.
 #include <filesystem>
 #include <memory>
 #include <string>

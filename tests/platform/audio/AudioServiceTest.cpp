@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioTestKit.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -47,7 +48,16 @@ int linesContaining(const Log& log, const std::string& fragment) {
 TEST(AudioService, WithoutASoundDeviceItFallsBackToSilenceWithOneLogLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     Log log(false);
-    Audio audio(log, AudioOutput::Device);
+    Audio audio(log, AudioOutput::Device, openSdlAudioBackend);
+    EXPECT_EQ(audio.backendName(), "silent");
+    ASSERT_EQ(log.recent().size(), 1u);
+    EXPECT_EQ(linesContaining(log, "plays silently"), 1);
+}
+
+TEST(AudioService, ADeviceOutputWithNoWayToOpenOnePlaysSilentlyWithOneLogLine) {
+    // A run whose window module brought no speaker.
+    Log log(false);
+    Audio audio(log, AudioOutput::Device, {});
     EXPECT_EQ(audio.backendName(), "silent");
     ASSERT_EQ(log.recent().size(), 1u);
     EXPECT_EQ(linesContaining(log, "plays silently"), 1);
@@ -55,7 +65,7 @@ TEST(AudioService, WithoutASoundDeviceItFallsBackToSilenceWithOneLogLine) {
 
 TEST(AudioService, HeadlessOpensNothingAndSaysNothing) {
     Log log(false);
-    Audio audio(log, AudioOutput::Silent);
+    Audio audio(log, AudioOutput::Silent, openSdlAudioBackend);
     EXPECT_EQ(audio.backendName(), "silent");
     EXPECT_TRUE(log.recent().empty());
 }
@@ -63,7 +73,7 @@ TEST(AudioService, HeadlessOpensNothingAndSaysNothing) {
 TEST(AudioService, TheDeviceBackendMixesTheSameVoicesAsTheSilentOne) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // a device that opens but plays nowhere
     Log log(false);
-    Audio audio(log, AudioOutput::Device);
+    Audio audio(log, AudioOutput::Device, openSdlAudioBackend);
     ASSERT_EQ(audio.backendName(), "sdl") << (log.recent().empty() ? "" : log.recent().back());
     {
         Engine engine(log);

@@ -84,6 +84,38 @@ TEST_F(CoreDestroyTest, ChildrenGoWithTheirParentAndTheRestStays) {
     EXPECT_EQ(journal.take({"destroyed"}), Lines{"L.destroyed"});
 }
 
+// Unload ends the roots in their order, children before their parent, and each destroyed hook
+// still finds the roots and siblings that have not gone yet.
+TEST_F(CoreDestroyTest, UnloadEndsRootsInOrderAndEachHookSeesWhatIsLeft) {
+    GameObject& a = scene().createObject("A");
+    GameObject& x = scene().createObject("X", &a);
+    GameObject& y = scene().createObject("Y", &a);
+    GameObject& b = scene().createObject("B");
+    GameObject& c = scene().createObject("C");
+    auto names = [](const std::vector<GameObject*>& list) {
+        std::string text;
+        for (const GameObject* o : list) {
+            text += " " + o->name();
+        }
+        return text;
+    };
+    for (GameObject* o : {&a, &x, &y, &b, &c}) {
+        probe(*o, o->name()).then["destroyed"] = [&, o](Probe& p) {
+            p.note("sees roots" + names(scene().roots()) + ", siblings" +
+                   names(o->parent() != nullptr ? o->parent()->children() : scene().roots()));
+        };
+    }
+    run(1);
+    journal.take();
+    scene().unload();
+    EXPECT_EQ(journal.take({"sees"}),
+              (Lines{"X.sees roots A B C, siblings X Y", "Y.sees roots A B C, siblings Y",
+                     "A.sees roots A B C, siblings A B C", "B.sees roots B C, siblings B C",
+                     "C.sees roots C, siblings C"}));
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_EQ(scene().objectCount(), 0u);
+}
+
 TEST_F(CoreDestroyTest, DestroyingOneComponentLeavesTheObjectAndTheOthers) {
     GameObject& car = scene().createObject("Car");
     Probe& a = probe(car, "A");

@@ -205,6 +205,18 @@ TEST_F(BuildListFileTest, SceneFilesThatLeadOutOfTheFolderAreRefusedWhenTheListL
     std::filesystem::remove(outside);
 }
 
+TEST_F(BuildListFileTest, AListNamedWithoutAFolderChecksItsScenesInTheWorkingFolder) {
+    write("scenes/a.json", "{}");
+    write("build.json", R"({"scenes": [{"name": "S", "file": "scenes/a.json"}]})");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    std::string error;
+    BuildList loaded = BuildList::load("build.json", error);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(loaded.size(), 1);
+}
+
 TEST_F(BuildListFileTest, AListThatIsNoRegularFileOrTooLargeIsRefused) {
     // Sparse, so the test costs no disk; only its size counts.
     const std::filesystem::path huge = write("huge.json", "{");

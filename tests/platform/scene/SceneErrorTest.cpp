@@ -200,6 +200,39 @@ TEST_F(SceneErrorTest, EveryBrokenFileIsRefusedWithAMessageSayingWhere) {
     }
 }
 
+// With several faults the message names the first in the order a file is checked (syntax,
+// top level, objects, then fields in component order), wherever in the file each one sits.
+TEST_F(SceneErrorTest, OfSeveralFaultsTheFirstInCheckingOrderIsNamed) {
+    const std::string badKey = R"({"name": "Car", "positon": [0, 0, 0]})";
+    const std::string badField = R"({"name": "Dash", "components": [{"type": "Gauge", "lit": 1}]})";
+    const std::string badReference =
+        R"({"name": "Sign", "components": [{"type": "Gauge", "target": "#Nowhere"}]})";
+    const std::vector<BrokenScene> cases = {
+        {"a syntax fault after a broken object",
+         R"({"objects": [)" + badKey + "]",
+         {"table.json: line 1, column 52: not valid JSON"}},
+        {"an unknown top-level key after a broken object",
+         R"({"objects": [)" + badKey + R"(], "lights": []})",
+         {"table.json: unknown top-level key \"lights\""}},
+        {"a broken object after a broken field",
+         objectList(badField + ", " + badKey),
+         {"table.json: object \"Car\": unknown key \"positon\""}},
+        {"a broken field after a broken reference",
+         objectList(badReference + ", " + badField),
+         {"table.json: object \"Sign\": component \"Gauge\": field \"target\"",
+          "no object at \"#Nowhere\""}},
+    };
+    for (const BrokenScene& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        SceneLoadResult result = loadText(broken.text);
+        EXPECT_EQ(result.scene, nullptr);
+        for (const std::string& fragment : broken.fragments) {
+            EXPECT_NE(result.error.find(fragment), std::string::npos)
+                << "missing \"" << fragment << "\" in: " << result.error;
+        }
+    }
+}
+
 // A number above 2^63 arrives unsigned; read as signed it would wrap round to -1.
 TEST_F(SceneErrorTest, AnIntFarAboveItsRangeIsRefused) {
     SceneLoadResult result =

@@ -165,5 +165,87 @@ TEST_F(SceneFileTest, NestedPrefabResolvesFromItsOwnRootAndTakesOuterOverridesLa
     EXPECT_NE(&object("Street/Post/Head/Bulb"), &object("Lamp/Bulb"));
 }
 
+class SceneTextTest : public SceneFixture {
+protected:
+    static std::vector<std::string> rootNames(const Scene& scene) {
+        std::vector<std::string> list;
+        for (const GameObject* o : scene.roots()) {
+            list.push_back(o->name());
+        }
+        return list;
+    }
+};
+
+// References point forwards and backwards over a long file; every one is bound once all the
+// objects exist, and every plain field beside them is read.
+TEST_F(SceneTextTest, ReferencesAcrossALongFileAreBoundWhicheverWayTheyPoint) {
+    constexpr int kRoots = 3000;
+    auto root = [](int i) { return "R" + std::to_string((i + kRoots) % kRoots); };
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kRoots; ++i) {
+        text += (i > 0 ? ",\n" : "") + std::string(R"({"name": ")") + root(i) +
+                R"(", "components": [{"type": "Beacon", "channel": )" + std::to_string(i) +
+                R"(}, {"type": "Gauge", "count": )" + std::to_string(i) + R"(, "target": "#)" +
+                root(i + 1) + R"(/Tip", "beacon": "#)" + root(i - 1) + R"(", "route": ["#)" +
+                root(i * 7) + R"(", null], "label": "g)" + std::to_string(i) +
+                R"("}], "children": [{"name": "Tip"}]})";
+    }
+    text += "]}";
+    SceneLoadResult result = loadText(text);
+    ASSERT_EQ(result.error, "");
+    const std::vector<GameObject*>& roots = result.scene->roots();
+    ASSERT_EQ(roots.size(), static_cast<std::size_t>(kRoots));
+    for (int i = 0; i < kRoots; ++i) {
+        SCOPED_TRACE(root(i));
+        const Gauge* gauge = roots[i]->getComponent<Gauge>();
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->count, i);
+        EXPECT_EQ(gauge->label, "g" + std::to_string(i));
+        EXPECT_EQ(gauge->target.get(), roots[(i + 1) % kRoots]->child(0));
+        EXPECT_EQ(gauge->beacon.get(), roots[(i + kRoots - 1) % kRoots]->getComponent<Beacon>());
+        ASSERT_EQ(gauge->route.size(), 2u);
+        EXPECT_EQ(gauge->route[0].get(), roots[(i * 7) % kRoots]);
+        EXPECT_EQ(gauge->route[1].get(), nullptr);
+    }
+}
+
+// A path from the root tries the roots of that name in file order and takes the first where
+// the rest of the path leads somewhere.
+TEST_F(SceneTextTest, RootsOfOneNameAreTriedInFileOrder) {
+    SceneLoadResult result = loadText(R"({"objects": [
+        {"name": "Twin"}, {"name": "Other"},
+        {"name": "Twin", "children": [{"name": "Leaf"}]},
+        {"name": "Twin", "children": [{"name": "Leaf"}, {"name": "Stem"}]},
+        {"name": "Dash", "components": [{"type": "Gauge", "target": "#Twin",
+                                         "route": ["#Twin/Leaf", "#Twin/Stem", "#Other"]}]}]})");
+    ASSERT_EQ(result.error, "");
+    const std::vector<GameObject*>& roots = result.scene->roots();
+    const Gauge& gauge = *roots[4]->getComponent<Gauge>();
+    EXPECT_EQ(gauge.target.get(), roots[0]);
+    ASSERT_EQ(gauge.route.size(), 3u);
+    EXPECT_EQ(gauge.route[0].get(), roots[2]->child(0));
+    EXPECT_EQ(gauge.route[1].get(), roots[3]->child(1));
+    EXPECT_EQ(gauge.route[2].get(), roots[1]);
+}
+
+// Forms beside the plain one load as they always have: comments anywhere at the top, and a
+// repeated "objects" list, of which the last counts.
+TEST_F(SceneTextTest, CommentsAndARepeatedObjectsListLoadAsBefore) {
+    SceneLoadResult commented = loadText(
+        R"({"_about": {"by": ["a", {"b": 1}]}, "objects": [{"name": "A", "_n": [1]},
+            {"name": "B", "components": [{"type": "Gauge", "_x": {}, "target": "#A"}]}],
+            "_end": [[], {}], "_last": "x"})");
+    ASSERT_EQ(commented.error, "");
+    EXPECT_EQ(rootNames(*commented.scene), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(commented.scene->roots()[1]->getComponent<Gauge>()->target.get(),
+              commented.scene->roots()[0]);
+
+    SceneLoadResult repeated = loadText(
+        R"({"objects": [{"name": "A"}], "_c": 1, "objects": [{"name": "B"}, {"name": "C"}]})");
+    ASSERT_EQ(repeated.error, "");
+    EXPECT_EQ(rootNames(*repeated.scene), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(repeated.scene->objectCount(), 2u);
+}
+
 }  // namespace
 }  // namespace cr::scenetest

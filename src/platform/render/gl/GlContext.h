@@ -7,17 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/PixelSize.h"
 #include "platform/render/gl/GlShaders.h"
 
 struct SDL_Window;
 
 namespace cr {
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(PixelSize, PixelSize) = default;
-};
 
 struct GlWindowSettings {
     std::string title = "Checkpoint Rush";
