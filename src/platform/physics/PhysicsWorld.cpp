@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -118,6 +119,9 @@ namespace {
 // that, so skipping sleeping bodies changes nothing but the cost.
 struct SleepAwareWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Our bodies carry no motion state, so Bullet's pass would only walk them.
+    void synchronizeMotionStates() override {}
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
@@ -317,6 +321,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
     body.world_ = this;
     body.core_.reset(std::make_unique<BodyCore>());
     body.core_->info.body = &body;
+    body.core_->transform = &body.transform();
     body.core_->info.bodyCore = body.core_.get();
     bodies_.push_back(&body);
     bodyChanged(body);
@@ -621,8 +626,15 @@ void PhysicsWorld::step(float stepSeconds) {
     simulateWheels(stepSeconds);
     for (RigidBody* b : bodies_) {
         if (const btRigidBody* rb = b->core_->body.get()) {
-            b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
-            b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+            if (rb->isActive()) {
+                b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+                b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+            } else {
+                // Asleep: Bullet zeroed its speeds when it fell asleep, and whatever gives it
+                // one wakes it first.
+                b->core_->velocityBeforeStep = {};
+                b->core_->spinBeforeStep = {};
+            }
         }
     }
     // One fixed step of exactly stepSeconds: no substeps, no interpolation.
@@ -631,7 +643,8 @@ void PhysicsWorld::step(float stepSeconds) {
     ++stepCount_;
     pullBodyPoses();
     collectTouches();
-    const ContactTracker::Changes& changes = tracker_.update(touchingNow_);
+    // Pairs that stay are worked out only when something hears them (see deliverChanges).
+    const ContactTracker::Changes& changes = tracker_.update(touchingNow_, false);
     deliverChanges(changes);
 }
 
@@ -641,7 +654,7 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
         return;
     }
     btRigidBody& rb = *core.body;
-    Transform& t = body.transform();
+    Transform& t = *core.transform;
     Vec3 com = body.centerOfMass_;
     if (core.hasMoveTarget) {
         // Only the target moves: Bullet derives the kinematic velocity from the difference.
@@ -767,7 +780,7 @@ void PhysicsWorld::pullBodyPoses() {
         const btTransform& pose = core.body->getWorldTransform();
         Quat rotation = fromBt(pose.getRotation()).normalized();
         Vec3 position = fromBt(pose.getOrigin()) - rotation * b->centerOfMass_;
-        Transform& t = b->transform();
+        Transform& t = *core.transform;
         t.setPosition(position);
         t.setRotation(rotation);
         // Read back: the transform may round, and the next push compares exactly.
@@ -905,11 +918,15 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
     deliverAll(changes.entered, Phase::Enter);
     // "Stay" goes to every touching pair every step: skipped outright when nothing in the
     // scene listens for it.
-    if (!changes.stayed.empty() && !colliders_.empty()) {
+    if (!colliders_.empty()) {
         const Scene& scene = colliders_.front()->scene();
         if (scene.listenerCount(Hook::TriggerStay) > 0 ||
             scene.listenerCount(Hook::CollisionStay) > 0) {
-            deliverAll(changes.stayed, Phase::Stay);
+            // What touches now and did not just enter, touched before: the pairs that stay.
+            stayed_.clear();
+            std::set_difference(touchingNow_.begin(), touchingNow_.end(), changes.entered.begin(),
+                                changes.entered.end(), std::back_inserter(stayed_));
+            deliverAll(stayed_, Phase::Stay);
         }
     }
     deliverAll(changes.exited, Phase::Exit);

@@ -117,6 +117,7 @@ private:
     std::vector<RigidBody*> dirtyBodies_;
     ContactTracker tracker_;
     std::vector<ColliderPair> touchingNow_;
+    std::vector<ColliderPair> stayed_;
     // What was read from each place of Bullet's manifold list, and this step's runs of one
     // pair's touches, sorted by pair; pairTouches_ joins a pair's runs when it has several.
     std::vector<ManifoldTouches> manifoldTouches_;
