@@ -4,6 +4,38 @@
 
 namespace cr {
 
+TransformWatch::~TransformWatch() {
+    Transform::unwatch(*this);
+}
+
+Transform::~Transform() {
+    while (watches_ != nullptr) {
+        unwatch(*watches_);
+    }
+}
+
+void Transform::watch(TransformWatch& watch) {
+    unwatch(watch);
+    watch.on_ = this;
+    watch.next_ = watches_;
+    watches_ = &watch;
+}
+
+void Transform::unwatch(TransformWatch& watch) {
+    Transform* on = watch.on_;
+    if (on == nullptr) {
+        return;
+    }
+    for (TransformWatch** link = &on->watches_; *link != nullptr; link = &(*link)->next_) {
+        if (*link == &watch) {
+            *link = watch.next_;
+            break;
+        }
+    }
+    watch.on_ = nullptr;
+    watch.next_ = nullptr;
+}
+
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p != nullptr ? &p->transform() : nullptr;
@@ -13,6 +45,7 @@ void Transform::changed() {
     ++version_;
     if (!stale_) {
         stale_ = true;
+        notifyWatches();
         for (GameObject* child : owner_->children()) {
             child->transform().markStale();
         }
@@ -25,6 +58,7 @@ void Transform::markStale() {
     }
     stale_ = true;
     ++version_;
+    notifyWatches();
     for (GameObject* child : owner_->children()) {
         child->transform().markStale();
     }
@@ -48,12 +82,14 @@ void Transform::recompute() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
+    keep();
     localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
     changed();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
+    keep();
     localRotation_ = (p != nullptr ? p->rotation().inverse() * world : world).normalized();
     changed();
 }
@@ -65,6 +101,7 @@ void Transform::translate(Vec3 offset, Space space) {
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
     Quat delta = Quat::euler(eulerDegrees);
     if (space == Space::Self) {
+        keep();
         localRotation_ = (localRotation_ * delta).normalized();
         changed();
     } else {

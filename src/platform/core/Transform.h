@@ -3,7 +3,8 @@
 // from the parents and kept until this transform or an ancestor changes: a change marks the
 // object and everything below it stale (stopping at what is stale already, since below a
 // stale transform everything is stale), and a read recomputes only what is stale.
-// version() counts the changes to the world pose, so a service can tell what moved.
+// version() counts the changes to the world pose, so a service can tell what moved; a
+// TransformWatch is told instead, so a service need not look at what did not move.
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -11,30 +12,58 @@
 namespace cr {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose of the transform it watches may have changed: once, at the first
+// change (its own or an ancestor's) after the pose was last read. Reading the world pose (any
+// world value or version()) arms it again. A transform keeps several watches.
+class TransformWatch {
+public:
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    virtual void poseChanged() = 0;
+    Transform* watched() const { return on_; }
+
+protected:
+    ~TransformWatch();
+
+private:
+    friend class Transform;
+    Transform* on_ = nullptr;
+    TransformWatch* next_ = nullptr;
+};
 
 enum class Space { Self, World };
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
+        keep();
         localPosition_ = p;
         changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
+        keep();
         localRotation_ = q.normalized();
         changed();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
+        keep();
         localScale_ = s;
         changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 degrees) {
+        keep();
         localRotation_ = Quat::euler(degrees);
         changed();
     }
@@ -79,6 +108,29 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const;
 
+    // A watch is on one transform at a time; watching again moves it.
+    void watch(TransformWatch& watch);
+    static void unwatch(TransformWatch& watch);
+
+    // The local values as they stood when `*mark` last changed: from then on, the first write
+    // keeps the values it replaces, so a service can work out a pose as of its last look (a
+    // draw) after things moved on. `mark` must outlive this transform's writes.
+    struct LocalPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    void keepPosesAt(const std::uint64_t* mark) { keepMark_ = mark; }
+    bool keepsPosesAt(const std::uint64_t* mark) const { return keepMark_ == mark; }
+    // As at mark value `mark`; `moved` is set when they changed since.
+    LocalPose localPoseAt(std::uint64_t mark, bool& moved) const {
+        if (keepMark_ != nullptr && keptAt_ == mark) {
+            moved = true;
+            return kept_;
+        }
+        return {localPosition_, localRotation_, localScale_};
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -91,8 +143,23 @@ private:
         }
     }
     void recompute() const;
+    void keep() {
+        if (keepMark_ != nullptr && keptAt_ != *keepMark_) {
+            keptAt_ = *keepMark_;
+            kept_ = {localPosition_, localRotation_, localScale_};
+        }
+    }
+    void notifyWatches() {
+        for (TransformWatch* w = watches_; w != nullptr; w = w->next_) {
+            w->poseChanged();
+        }
+    }
 
     GameObject* owner_;
+    TransformWatch* watches_ = nullptr;
+    const std::uint64_t* keepMark_ = nullptr;
+    std::uint64_t keptAt_ = ~std::uint64_t{0};
+    LocalPose kept_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();

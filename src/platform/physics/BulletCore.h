@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 namespace cr {
@@ -42,13 +43,6 @@ struct ObjectInfo {
     std::uint32_t meets = 0xFFFFFFFFu;
 };
 
-// Kept in the Bullet object's second user index, read straight off a manifold's object:
-// whether it was awake when the step began, so Bullet may have refreshed its contacts. A
-// body's is taken before each step; a standalone object's never changes (a static sleeps, a
-// trigger riding a body does not). Bullet's default (-1) counts as awake.
-constexpr int kAsleepInStep = 0;
-constexpr int kAwakeInStep = 1;
-
 // A Bullet shape and everything it points into.
 struct ShapeHolder {
     std::unique_ptr<btCollisionShape> shape;
@@ -68,6 +62,7 @@ struct ColliderCore {
     // Set when the collider stands alone in the world: static, or a trigger.
     std::unique_ptr<ShapeHolder> shape;
     std::unique_ptr<btCollisionObject> object;
+    const Transform* transform = nullptr;  // its object's, read every step while it stands alone
     ObjectInfo info;
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;

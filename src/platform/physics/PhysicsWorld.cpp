@@ -131,9 +131,39 @@ protected:
 
 }  // namespace
 
+// Notes the manifolds that its collision pass may have changed: those of the pairs it looked
+// at. Bullet leaves a pair alone when neither side is awake, and only looking at a pair
+// changes its manifolds (dropping a pair frees them), so every other manifold holds what it
+// held after the last step.
+struct NotingDispatcher : btCollisionDispatcher {
+    explicit NotingDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        setNearCallback(&NotingDispatcher::nearCallback);
+    }
+
+    std::vector<const btPersistentManifold*> refreshed;  // sorted once the pass is done
+    btManifoldArray scratch;
+
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        bool looked = dispatcher.needsCollision(a, b);
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        if (looked && pair.m_algorithm != nullptr) {
+            auto& self = static_cast<NotingDispatcher&>(dispatcher);
+            self.scratch.resize(0);
+            pair.m_algorithm->getAllContactManifolds(self.scratch);
+            for (int i = 0; i < self.scratch.size(); ++i) {
+                self.refreshed.push_back(self.scratch[i]);
+            }
+        }
+    }
+};
+
 struct WorldCore {
     btDefaultCollisionConfiguration configuration{poolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    NotingDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SleepAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -403,6 +433,7 @@ void PhysicsWorld::detachCollider(Collider& collider) {
         core_->world.removeCollisionObject(core->object.get());
         core->object.reset();
         core->shape.reset();
+        standaloneStale_ = true;
     }
     if (RigidBody* owner = core->owner; owner != nullptr && owner->core_) {
         auto& parts = owner->core_->parts;
@@ -448,6 +479,8 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
     core.info.layer = collider.gameObject().collisionLayer();
     core.info.meets = collider.gameObject().collisionMask();
     core.object = std::make_unique<btCollisionObject>();
+    core.transform = &t;
+    standaloneStale_ = true;
     btCollisionObject& object = *core.object;
     object.setCollisionShape(core.shape->shape.get());
     object.setUserPointer(&core.info);
@@ -460,12 +493,10 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
         group = btBroadphaseProxy::KinematicFilter;
         mask = btBroadphaseProxy::AllFilter;
         object.setActivationState(DISABLE_DEACTIVATION);
-        object.setUserIndex2(kAwakeInStep);
     } else {
         // Asleep like Bullet's own static bodies: a pair of it and a sleeping body is skipped.
         flags |= btCollisionObject::CF_STATIC_OBJECT;
         object.setActivationState(ISLAND_SLEEPING);
-        object.setUserIndex2(kAsleepInStep);
     }
     object.setCollisionFlags(flags);
     const btTransform& offset = core.shape->offset;
@@ -583,14 +614,13 @@ void PhysicsWorld::step(float stepSeconds) {
     pushGamePoses();
     simulateWheels(stepSeconds);
     for (RigidBody* b : bodies_) {
-        if (btRigidBody* rb = b->core_->body.get()) {
+        if (const btRigidBody* rb = b->core_->body.get()) {
             b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
             b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
-            // Bullet's collision pass skips a pair when neither side is awake at its start.
-            rb->setUserIndex2(rb->isActive() ? kAwakeInStep : kAsleepInStep);
         }
     }
     // One fixed step of exactly stepSeconds: no substeps, no interpolation.
+    core_->dispatcher.refreshed.clear();
     core_->world.stepSimulation(stepSeconds, 0, stepSeconds);
     ++stepCount_;
     pullBodyPoses();
@@ -645,12 +675,18 @@ void PhysicsWorld::pushGamePoses() {
     for (RigidBody* b : bodies_) {
         pushBodyPose(*b);
     }
-    for (Collider* c : colliders_) {
-        ColliderCore& core = *c->core_;
-        if (!core.object) {
-            continue;
+    if (standaloneStale_) {
+        standaloneStale_ = false;
+        standalone_.clear();
+        for (Collider* c : colliders_) {
+            if (c->core_->object) {
+                standalone_.push_back(c->core_.get());
+            }
         }
-        const Transform& t = c->transform();
+    }
+    for (ColliderCore* standing : standalone_) {
+        ColliderCore& core = *standing;
+        const Transform& t = *core.transform;
         if (t.version() == core.lastVersion) {
             continue;  // only colliders whose transform changed are placed again
         }
@@ -737,15 +773,6 @@ void PhysicsWorld::pullBodyPoses() {
 
 // ---- contacts -----------------------------------------------------------------------------
 
-namespace {
-
-// Whether Bullet's collision pass of this step may have refreshed the object's contacts.
-bool awakeInStep(const btCollisionObject* object) {
-    return object->getUserIndex2() != kAsleepInStep;
-}
-
-}  // namespace
-
 void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
     int points = manifold.getNumContacts();
     for (int p = 0; p < points; ++p) {
@@ -771,22 +798,24 @@ void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
 void PhysicsWorld::collectTouches() {
     touchingNow_.clear();
     touchRuns_.clear();
-    // Last step's touches, by manifold: a manifold whose two sides both slept through this
-    // step's collision pass was left as it was, so its touches are too (a pile of sleeping
-    // bodies on the ground costs a copy, not a walk over every point). A manifold made or
-    // moved since sits in another slot or is new, and is read afresh.
+    // Last step's touches, by manifold: a manifold that this step's collision pass did not
+    // look at (its two sides slept through it) was left as it was, so its touches are too; a
+    // pile of sleeping bodies on the ground costs a copy, not a walk over every point. A
+    // manifold made or moved since sits in another slot or is new, and is read afresh.
     collected_.swap(lastCollected_);
     manifoldSlices_.swap(lastManifoldSlices_);
     collected_.clear();
     manifoldSlices_.clear();
-    btCollisionDispatcher& dispatcher = core_->dispatcher;
+    NotingDispatcher& dispatcher = core_->dispatcher;
+    std::vector<const btPersistentManifold*>& refreshed = dispatcher.refreshed;
+    std::sort(refreshed.begin(), refreshed.end());
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         auto slot = static_cast<std::size_t>(m);
         std::size_t begin = collected_.size();
         if (slot < lastManifoldSlices_.size() && lastManifoldSlices_[slot].manifold == manifold &&
-            !awakeInStep(manifold->getBody0()) && !awakeInStep(manifold->getBody1())) {
+            !std::binary_search(refreshed.begin(), refreshed.end(), manifold)) {
             const ManifoldSlice& last = lastManifoldSlices_[slot];
             collected_.insert(collected_.end(), lastCollected_.begin() + last.begin,
                               lastCollected_.begin() + last.end);

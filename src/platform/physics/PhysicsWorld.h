@@ -24,6 +24,7 @@ class Collider;
 class RigidBody;
 class WheelCollider;
 struct WorldCore;
+struct ColliderCore;
 
 class PhysicsWorld : public EngineService {
 public:
@@ -105,6 +106,10 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     std::vector<WheelCollider*> wheels_;
+    // The colliders that stand alone in Bullet (statics, triggers), in registration order:
+    // the ones whose poses are checked every step. Rebuilt after any of them changes.
+    std::vector<ColliderCore*> standalone_;
+    bool standaloneStale_ = true;
     std::vector<Collider*> dirtyColliders_;
     std::vector<RigidBody*> dirtyBodies_;
     ContactTracker tracker_;

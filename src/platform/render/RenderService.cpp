@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
@@ -82,15 +83,26 @@ void RenderService::remove(Camera& camera) {
     delist(cameras_, camera, [](Camera& c) -> RenderSlot& { return c.slot_; });
 }
 void RenderService::add(Renderer& renderer) {
+    settleVisibility();  // the last draw's, without this renderer
     buildFrame();
     enlist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
     renderer.cache_.placed = false;  // culled afresh: its kept results are from before it left
     if (renderer.kind() == Renderer::Kind::Mesh) {
         meshFor(static_cast<MeshRenderer&>(renderer));
     }
+    renderer.moveWatch_.renderer = &renderer;
+    renderer.moveWatch_.service = this;
+    renderer.transform().watch(renderer.moveWatch_);
+    noteMoved(renderer);
 }
 void RenderService::remove(Renderer& renderer) {
+    settleVisibility();  // the last draw's, with this renderer
     buildFrame();
+    Transform::unwatch(renderer.moveWatch_);
+    if (renderer.cache_.moved) {
+        renderer.cache_.moved = false;
+        moved_.erase(std::find(moved_.begin(), moved_.end(), &renderer));
+    }
     delist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
     // Leaving counts as going out of view; the object hears it after the next draw.
     if (renderer.slot_.visible && !unloading_) {
@@ -133,6 +145,7 @@ void RenderService::remove(StaticBatch& batch) {
 }
 
 void RenderService::sceneUnloading(Engine&, Scene&) {
+    settleVisibility();
     buildFrame();  // a capture after the switch shows the last drawn frame
     unloading_ = true;
 }
@@ -201,6 +214,14 @@ int RenderService::drawCalls() {
 
 void RenderService::draw(Engine&) {
     framePending_ = false;  // the last one went unread
+    bool looked = observed();
+    if (visibilityOwed_) {
+        if (looked) {
+            settleVisibility();  // this draw's events start from what the last draw saw
+        } else {
+            visibilityOwed_ = false;  // unheard: this draw's culling stands for it
+        }
+    }
     ++drawCount_;
     if (materialTable_.size() > kMaxMaterials) {
         ++generation_;
@@ -213,27 +234,34 @@ void RenderService::draw(Engine&) {
     frame_.height = static_cast<int>(size.y);
     frame_.environment = lightings_.empty() ? Environment{} : lightings_.front()->environment();
 
-    placeRenderers();
+    if (looked) {
+        reshapeAll();
+        placeMoved();
+    } else {
+        placementOwed_ = !moved_.empty();
+    }
     prepareBatches();
 
+    // By depth; ties keep the order in which the cameras came live. Few cameras: an insertion
+    // sort, stable and without the allocation of a stable sort.
     cameraOrder_.assign(cameras_.begin(), cameras_.end());
-    // By depth; ties keep the order in which the cameras came live.
-    std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(),
-                     [](const Camera* a, const Camera* b) {
-                         if (a->depth != b->depth) {
-                             return a->depth < b->depth;
-                         }
-                         return a->slot_.index < b->slot_.index;
-                     });
+    for (std::size_t i = 1; i < cameraOrder_.size(); ++i) {
+        Camera* camera = cameraOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && camera->depth < cameraOrder_[j - 1]->depth; --j) {
+            cameraOrder_[j] = cameraOrder_[j - 1];
+        }
+        cameraOrder_[j] = camera;
+    }
     frame_.passes.resize(cameraOrder_.size());
-    seen_.assign(renderers_.size(), 0);
     for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
         setView(*cameraOrder_[i], frame_.passes[i].camera);
-        cull(i, frame_.passes[i].camera);
     }
-    // A pass that is gone keeps no view: renderers stop updating what it saw.
-    for (std::size_t k = cameraOrder_.size(); k < keptViews_.size(); ++k) {
-        keptViews_[k].valid = false;
+    if (looked) {
+        cullAll();
+    } else {
+        visibilityOwed_ = true;
+        forgetViews(0);  // the renderers' kept results stop at the last culled draw
     }
     framePending_ = true;
 
@@ -242,47 +270,142 @@ void RenderService::draw(Engine&) {
         backend_->render(frame_);
         drawCalls_ = backend_->drawCalls();
     }
-    noteVisibility();
-}
-
-void RenderService::placeRenderers() {
-    for (Renderer* renderer : renderers_) {
-        if (renderer->kind() == Renderer::Kind::Mesh) {
-            placeRenderer(*renderer, meshFor(static_cast<MeshRenderer&>(*renderer)));
-        } else {
-            placeRenderer(*renderer, quad_);
-        }
+    if (looked) {
+        noteVisibility(true);
     }
 }
 
-// World matrix and bounds again only when the transform (or an ancestor), the mesh or a
-// sprite's size changed since they were last worked out.
-void RenderService::placeRenderer(Renderer& renderer, const MeshRef& mesh) const {
-    Renderer::Cache& cache = renderer.cache_;
-    const Transform& t = renderer.transform();
-    std::uint64_t version = t.version();
-    bool sprite = renderer.kind() == Renderer::Kind::Sprite;
-    Vec2 size = sprite ? static_cast<SpriteRenderer&>(renderer).size : Vec2{};
-    const MeshData* data = sprite ? nullptr : mesh.get();
-    if (cache.placed && cache.placedVersion == version && cache.placedMesh == data &&
-        cache.placedSize == size) {
+// Visibility matters to whoever listens for it; a backend draws what is culled anyway.
+bool RenderService::observed() {
+    if (backend_ != nullptr) {
+        return true;
+    }
+    Scene& scene = engine_.scene();
+    return scene.listenerCount(Hook::BecameVisible) + scene.listenerCount(Hook::BecameInvisible) >
+           0;
+}
+
+void RenderService::settleVisibility() {
+    if (!visibilityOwed_) {
         return;
     }
+    visibilityOwed_ = false;
+    catchUpPlacement();
+    reshapeAll();
+    cullAll();
+    noteVisibility(false);
+}
+
+void RenderService::noteMoved(Renderer& renderer) {
+    if (renderer.cache_.moved) {
+        return;
+    }
+    renderer.cache_.moved = true;
+    moved_.push_back(&renderer);
+    // Its transform and those above keep their pose at each draw until it is placed again.
+    for (Transform* t = &renderer.transform(); t != nullptr; t = t->parent()) {
+        t->keepPosesAt(&drawCount_);
+    }
+}
+
+// Places the renderers that moved, as at the last draw. One whose transform has moved on
+// since stays on the list for the next draw.
+void RenderService::placeMoved() {
+    parentWorlds_.clear();
+    std::size_t kept = 0;
+    for (Renderer* renderer : moved_) {
+        if (place(*renderer)) {
+            moved_[kept++] = renderer;
+        } else {
+            renderer->cache_.moved = false;
+        }
+    }
+    moved_.resize(kept);
+}
+
+void RenderService::catchUpPlacement() {
+    if (placementOwed_) {
+        placementOwed_ = false;
+        placeMoved();
+    }
+}
+
+// The world matrix and bounds again, for a renderer whose transform moved. Returns whether
+// it moved on after the last draw; if not, reading its pose arms its watch for the next move.
+bool RenderService::place(Renderer& renderer) {
+    Renderer::Cache& cache = renderer.cache_;
+    const Transform& t = renderer.transform();
+    bool movedOn = false;
+    cache.pose = worldOf(t, movedOn);
     cache.placed = true;
+    reshape(renderer, true);
+    if (!movedOn) {
+        (void)t.version();
+    }
+    return movedOn;
+}
+
+// World matrix (for a sprite) and bounds from the pose, when the mesh or a sprite's size is not
+// what they were worked out for.
+bool RenderService::reshape(Renderer& renderer, bool force) {
+    Renderer::Cache& cache = renderer.cache_;
+    bool sprite = renderer.kind() == Renderer::Kind::Sprite;
+    Vec2 size = sprite ? static_cast<SpriteRenderer&>(renderer).size : Vec2{};
+    const MeshData* data = sprite ? nullptr : meshFor(static_cast<MeshRenderer&>(renderer)).get();
+    if (!force && cache.placedMesh == data && cache.placedSize == size) {
+        return false;
+    }
     cache.placedDraw = drawCount_;
-    cache.placedVersion = version;
     cache.placedMesh = data;
     cache.placedSize = size;
-    Mat4 world = worldMatrix(t);
     if (sprite) {
-        cache.world = world * Mat4::scaling({size.x, size.y, 1});
+        cache.world = cache.pose * Mat4::scaling({size.x, size.y, 1});
         cache.bounds = transformBounds(cache.world, {{-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}});
     } else {
-        cache.world = world;
-        cache.bounds = transformBounds(world, data != nullptr ? data->bounds : kUnitBox);
+        cache.world = cache.pose;
+        cache.bounds = transformBounds(cache.pose, data != nullptr ? data->bounds : kUnitBox);
     }
     cache.center = cache.bounds.center();
     cache.radius = cache.bounds.extents().length();
+    return true;
+}
+
+// A mesh or a size is set directly on the component: looked at when the frame or visibility is
+// worked out. Returns whether any changed.
+bool RenderService::reshapeAll() {
+    bool any = false;
+    for (Renderer* renderer : renderers_) {
+        if (renderer->cache_.placed) {
+            any = reshape(*renderer, false) || any;
+        }
+    }
+    return any;
+}
+
+// The same product as worldMatrix(), from the local values as at the last draw, with each
+// parent's worked out once per placing.
+Mat4 RenderService::worldOf(const Transform& transform, bool& movedOn) {
+    Transform::LocalPose pose = transform.localPoseAt(drawCount_, movedOn);
+    Mat4 local = Mat4::trs(pose.position, pose.rotation, pose.scale);
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) {
+        return local;
+    }
+    // Siblings are placed one after the other: the latest few parents are enough to look in.
+    constexpr std::size_t kLookBack = 16;
+    std::size_t from = parentWorlds_.size() > kLookBack ? parentWorlds_.size() - kLookBack : 0;
+    for (std::size_t i = parentWorlds_.size(); i > from; --i) {
+        const ParentWorld& known = parentWorlds_[i - 1];
+        if (known.transform == parent) {
+            movedOn = movedOn || known.movedOn;
+            return known.world * local;
+        }
+    }
+    bool parentMovedOn = false;
+    Mat4 above = worldOf(*parent, parentMovedOn);
+    parentWorlds_.push_back({parent, above, parentMovedOn});
+    movedOn = movedOn || parentMovedOn;
+    return above * local;
 }
 
 void RenderService::prepareBatches() {
@@ -306,6 +429,21 @@ void RenderService::setView(const Camera& camera, CameraView& view) {
     view.clearColorBuffer = camera.clearFlags != CameraClear::DepthOnly;
     view.clearColor = camera.backgroundColor;
     view.depth = static_cast<int>(camera.depth);
+}
+
+void RenderService::forgetViews(std::size_t from) {
+    for (std::size_t k = from; k < keptViews_.size(); ++k) {
+        keptViews_[k].valid = false;
+    }
+}
+
+void RenderService::cullAll() {
+    seen_.assign(renderers_.size(), 0);
+    for (std::size_t i = 0; i < frame_.passes.size(); ++i) {
+        cull(i, frame_.passes[i].camera);
+    }
+    // A pass that is gone keeps no view: renderers stop updating what it saw.
+    forgetViews(frame_.passes.size());
 }
 
 // What any camera sees, for the visibility events. A pass whose view volume is unchanged
@@ -346,6 +484,10 @@ void RenderService::buildFrame() {
         return;
     }
     framePending_ = false;
+    catchUpPlacement();
+    if (reshapeAll()) {
+        forgetViews(0);  // bounds changed outside a draw: cull everything afresh next time
+    }
     lookUpLooks();
     for (RenderPass& pass : frame_.passes) {
         recycle(pass.opaque);
@@ -540,7 +682,8 @@ void RenderService::gatherTexts(const Frustum& frustum, RenderPass& pass) const 
 
 // ---- visibility -----------------------------------------------------------------------------
 
-void RenderService::noteVisibility() {
+// `tell`: call the hooks; without, only what each object last heard is kept up to date.
+void RenderService::noteVisibility(bool tell) {
     changes_.clear();
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
         Renderer& r = *renderers_[i];
@@ -570,13 +713,13 @@ void RenderService::noteVisibility() {
                 wasVisible = wasVisible || other.wasVisible;
             }
         }
-        deliverVisibility(*object, wasVisible);
+        deliverVisibility(*object, wasVisible, tell);
     }
     changes.clear();
     changes_.swap(changes);
 }
 
-void RenderService::deliverVisibility(GameObject& object, bool wasVisible) {
+void RenderService::deliverVisibility(GameObject& object, bool wasVisible, bool tell) {
     bool isVisible = false;
     for (const auto& component : object.components()) {
         auto* r = dynamic_cast<Renderer*>(component.get());
@@ -591,7 +734,7 @@ void RenderService::deliverVisibility(GameObject& object, bool wasVisible) {
             r->slot_.objectVisible = isVisible;
         }
     }
-    if (wasVisible == isVisible) {
+    if (wasVisible == isVisible || !tell) {
         return;
     }
     // The hooks may add, remove or switch components: walk a snapshot.

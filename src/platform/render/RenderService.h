@@ -5,11 +5,14 @@
 // particles, sprites and world texts. The frame goes to a backend: GL in a window or an
 // offscreen context, none headless. Visibility (onBecameVisible / onBecameInvisible) is
 // worked out here, so a headless run sees the same events as a window.
-// Cost: components enlist themselves when enabled, so a frame touches only what draws; lookups
-// (mesh, material ids) and world bounds are cached on each renderer, and all lists are reused
-// between frames. Without a backend a draw only culls, for the visibility events: the batches,
-// billboards and texts are put together when the frame is read (or before anything enlisted
-// leaves or comes, so the frame shows what that draw culled).
+// Cost follows what moves and what is looked at: a renderer's transform tells the service when
+// it moved, and only those renderers get their world matrix and bounds again (at each draw,
+// so that the draw's placement stays at hand). Without a backend and with no component in the
+// scene listening for visibility, a draw culls nothing: that draw's visibility is worked out
+// when something asks (isVisible, a renderer coming or leaving, the next draw with a listener),
+// from the views and bounds it kept; the batches, billboards and texts are put together when
+// the frame is read (or before anything enlisted leaves or comes). Lists are reused between
+// frames.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,6 +60,11 @@ public:
     TextureLibrary& textures() { return textures_; }
     // The mesh a renderer draws, loaded once per mesh name and kept on the renderer.
     const MeshRef& meshFor(MeshRenderer& renderer);
+    // Works out the last draw's visibility if that draw left it for later. Nobody hears about
+    // it: that draw had no listener to tell.
+    void settleVisibility();
+    // From a renderer's transform watch.
+    void noteMoved(Renderer& renderer);
 
     // Components enlist while enabled on an active object.
     void add(Camera& camera);
@@ -88,10 +96,17 @@ private:
         bool wasVisible;  // as last delivered, from the renderer that changed
     };
 
-    void placeRenderers();
-    void placeRenderer(Renderer& renderer, const MeshRef& mesh) const;
+    bool observed();
+    void placeMoved();
+    void catchUpPlacement();
+    bool place(Renderer& renderer);
+    bool reshape(Renderer& renderer, bool force);
+    bool reshapeAll();
+    Mat4 worldOf(const Transform& transform, bool& movedOn);
     void prepareBatches();
     static void setView(const Camera& camera, CameraView& view);
+    void forgetViews(std::size_t from);
+    void cullAll();
     void cull(std::size_t pass, const CameraView& view);
     void buildFrame();
     void lookUpLooks();
@@ -105,8 +120,8 @@ private:
     std::uint32_t meshId(const MeshRef& mesh);
     std::uint32_t materialId(const Material& material);
     std::uint64_t sortKey(std::uint32_t materialId, std::uint32_t meshId, bool castShadows) const;
-    void noteVisibility();
-    void deliverVisibility(GameObject& object, bool wasVisible);
+    void noteVisibility(bool tell);
+    void deliverVisibility(GameObject& object, bool wasVisible, bool tell);
 
     Engine& engine_;
     ScreenSizeSource screenSize_;
@@ -116,7 +131,9 @@ private:
     RenderFrame frame_;
     int drawCalls_ = 0;
     bool unloading_ = false;
-    bool framePending_ = false;  // drawn without a backend, not built yet
+    bool framePending_ = false;    // drawn without a backend, not built yet
+    bool visibilityOwed_ = false;  // the last draw's culling is left for when it is asked for
+    bool placementOwed_ = false;   // so is placing what moved before it
     std::uint64_t drawCount_ = 0;
 
     std::vector<Camera*> cameras_;
@@ -125,6 +142,7 @@ private:
     std::vector<TextMesh*> texts_;
     std::vector<SceneLighting*> lightings_;
     std::vector<StaticBatch*> batches_;
+    std::vector<Renderer*> moved_;  // to place again at the next draw
 
     // Id tables; cleared (a new generation) on a scene load or when colours churn too much.
     std::uint32_t generation_ = 1;
@@ -135,6 +153,13 @@ private:
 
     // Per-frame scratch, kept for its capacity.
     std::vector<Camera*> cameraOrder_;
+    // The world matrices of the parents met while placing, so that siblings share them.
+    struct ParentWorld {
+        const Transform* transform;
+        Mat4 world;
+        bool movedOn;
+    };
+    std::vector<ParentWorld> parentWorlds_;
     // Each pass's view volume at the last draw: where it and a renderer's bounds stay the
     // same, so does what that pass sees of the renderer (kept for the first 32 passes).
     struct KeptView {

@@ -17,4 +17,17 @@ void Renderer::onDisable() {
     }
 }
 
+bool Renderer::isVisible() const {
+    if (slot_.index >= 0) {
+        if (auto* service = engine().find<RenderService>()) {
+            service->settleVisibility();
+        }
+    }
+    return slot_.visible;
+}
+
+void Renderer::MoveWatch::poseChanged() {
+    service->noteMoved(*renderer);
+}
+
 }  // namespace cr

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Matrix.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderSlot.h"
 
 namespace cr {
+
+class RenderService;
 
 class Renderer : public Behaviour {
 public:
@@ -22,7 +25,7 @@ public:
 
     virtual Bounds worldBounds() const = 0;
     // Seen by a camera in the last drawn frame.
-    bool isVisible() const { return slot_.visible; }
+    bool isVisible() const;
     Kind kind() const { return kind_; }
 
 protected:
@@ -47,10 +50,11 @@ private:
         bool batched = false;          // drawn by a static batch instead
         // World matrix and bounds, kept until the transform, the mesh or the size changes.
         bool placed = false;
-        std::uint64_t placedVersion = 0;
+        bool moved = false;  // on the service's list of renderers to place again
         const MeshData* placedMesh = nullptr;
         Vec2 placedSize;
-        Mat4 world;
+        Mat4 pose;   // the transform's world matrix
+        Mat4 world;  // what is drawn: the pose, scaled to a sprite's size
         Bounds bounds;
         Vec3 center;  // of the sphere around `bounds`, for a quick cull
         float radius = 0;
@@ -62,9 +66,20 @@ private:
         Cache& operator=(const Cache&) = delete;
     };
 
+    // Puts the renderer on its service's list to place again when its transform moves.
+    struct MoveWatch final : TransformWatch {
+        MoveWatch() = default;
+        MoveWatch(const MoveWatch&) : TransformWatch() {}
+        MoveWatch& operator=(const MoveWatch&) { return *this; }
+        void poseChanged() override;
+        Renderer* renderer = nullptr;
+        RenderService* service = nullptr;
+    };
+
     Kind kind_;
     RenderSlot slot_;
     Cache cache_;
+    MoveWatch moveWatch_;
 };
 
 }  // namespace cr

@@ -6,7 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
@@ -84,6 +85,55 @@ struct Origin {
     GameObject* prefabRoot = nullptr;
 };
 
+// Roots by name, equal names in scene order. One flat table with open addressing: a scene of
+// many roots indexes them in one allocation and finds one in about one cache miss.
+class RootIndex {
+public:
+    void index(const std::vector<GameObject*>& roots) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * roots.size()) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (GameObject* root : roots) {
+            const std::size_t hash = hashOf(root->name());
+            std::size_t i = hash & mask_;
+            while (slots_[i].root != nullptr) {
+                i = (i + 1) & mask_;
+            }
+            slots_[i] = {hash, root};
+        }
+    }
+
+    // The first non-null `look(root)` over the roots called `name`; equal names share one
+    // probe run in the order they were indexed.
+    template <class Look>
+    GameObject* first(std::string_view name, Look&& look) const {
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        const std::size_t hash = hashOf(name);
+        for (std::size_t i = hash & mask_; slots_[i].root != nullptr; i = (i + 1) & mask_) {
+            if (slots_[i].hash == hash && slots_[i].root->name() == name) {
+                if (GameObject* found = look(*slots_[i].root)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        GameObject* root = nullptr;
+    };
+    static std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
+
 struct PendingComponent {
     Behaviour* component;
     json description;
@@ -144,9 +194,7 @@ public:
 
     void bindFields() {
         // Every object exists now and binding adds none, so root names can be indexed once.
-        for (GameObject* root : scene_.roots()) {
-            rootsByName_[root->name()].push_back(root);
-        }
+        rootsByName_.index(scene_.roots());
         for (auto& pending : pending_) {
             bindComponent(pending);
         }
@@ -194,18 +242,9 @@ public:
     // As findInScene, through the index of root names.
     GameObject* findInRoots(const std::string& path) const {
         auto slash = path.find('/');
-        auto roots = rootsByName_.find(std::string_view(path).substr(0, slash));
-        if (roots == rootsByName_.end()) {
-            return nullptr;
-        }
-        for (GameObject* root : roots->second) {
-            GameObject* found =
-                slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
-            if (found != nullptr) {
-                return found;
-            }
-        }
-        return nullptr;
+        return rootsByName_.first(std::string_view(path).substr(0, slash), [&](GameObject& root) {
+            return slash == std::string::npos ? &root : root.findChild(path.substr(slash + 1));
+        });
     }
 
     // Names in scene files are untrusted: they stay inside the content folder and name a
@@ -649,7 +688,7 @@ private:
     bool bindAsBuilt_ = false;
     bool building_ = false;  // binding a field while objects are still being made
     bool deferred_ = false;  // that field asked for a reference
-    std::unordered_map<std::string_view, std::vector<GameObject*>> rootsByName_;
+    RootIndex rootsByName_;
 };
 
 // Reads a scene file's "objects" list one entry at a time and hands each entry on as soon as

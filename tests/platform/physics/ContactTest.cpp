@@ -315,6 +315,25 @@ TEST_F(ContactTest, ASpinningSphereTriggerMovedOntoABodyFindsIt) {
     EXPECT_EQ(heard.front(), "Coin trigger enter Crate");
 }
 
+// Statics are checked for moves from a list of their own, kept up as they come and go.
+TEST_F(ContactTest, AStaticTriggerAddedOrLeftBehindByAnotherStillFollowsItsObject) {
+    ground();
+    box("Crate", {5, 0.5f, 0}, {1, 1, 1}, 20);
+    GameObject& first = box("First", {-5, 0.5f, 0}, {1, 1, 1}, 0, true);
+    std::vector<std::string> heard;
+    steps(2);
+    GameObject& second = box("Second", {-8, 0.5f, 0}, {1, 1, 1}, 0, true);
+    probe(second, heard);
+    steps(2);
+    scene().destroy(first);
+    steps(2);
+    EXPECT_TRUE(heard.empty());
+    second.transform().setPosition({5, 0.5f, 0});
+    steps(3);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "Second trigger enter Crate");
+}
+
 TEST_F(ContactTest, AStaticColliderMovedThroughItsParentIsWhereItsObjectNowIs) {
     GameObject& stand = scene().createObject("Stand");
     GameObject& shelf = box("Shelf", {0, 1, 0}, {2, 0.2f, 2}, 0);

@@ -209,6 +209,25 @@ TEST_F(SceneTextTest, ReferencesAcrossALongFileAreBoundWhicheverWayTheyPoint) {
     }
 }
 
+// A path from the root tries the roots of that name in file order and takes the first where
+// the rest of the path leads somewhere.
+TEST_F(SceneTextTest, RootsOfOneNameAreTriedInFileOrder) {
+    SceneLoadResult result = loadText(R"({"objects": [
+        {"name": "Twin"}, {"name": "Other"},
+        {"name": "Twin", "children": [{"name": "Leaf"}]},
+        {"name": "Twin", "children": [{"name": "Leaf"}, {"name": "Stem"}]},
+        {"name": "Dash", "components": [{"type": "Gauge", "target": "#Twin",
+                                         "route": ["#Twin/Leaf", "#Twin/Stem", "#Other"]}]}]})");
+    ASSERT_EQ(result.error, "");
+    const std::vector<GameObject*>& roots = result.scene->roots();
+    const Gauge& gauge = *roots[4]->getComponent<Gauge>();
+    EXPECT_EQ(gauge.target.get(), roots[0]);
+    ASSERT_EQ(gauge.route.size(), 3u);
+    EXPECT_EQ(gauge.route[0].get(), roots[2]->child(0));
+    EXPECT_EQ(gauge.route[1].get(), roots[3]->child(1));
+    EXPECT_EQ(gauge.route[2].get(), roots[1]);
+}
+
 // Forms beside the plain one load as they always have: comments anywhere at the top, and a
 // repeated "objects" list, of which the last counts.
 TEST_F(SceneTextTest, CommentsAndARepeatedObjectsListLoadAsBefore) {
