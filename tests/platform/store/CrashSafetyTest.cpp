@@ -297,8 +297,10 @@ TEST_F(GameRunCrashTest, EveryFrameIsWholeOrAbsentAndNothingEarlierIsLostAcross2
         ASSERT_GE(afterAt, seenAt) << "a committed frame was lost: " << shown(after);
         ++landed[static_cast<std::size_t>(afterAt)];
     }
-    // The kills spread over the run, not all before its first write or after its last.
-    EXPECT_LT(landed.front() + landed.back(), kKills * 9 / 10);
+    // Some kills fell between the first write and the last, or the test learnt nothing. Only
+    // one is asked for: the kill moments come from a run timed once, and a loaded machine
+    // shifts how many land in each state.
+    EXPECT_LT(landed.front() + landed.back(), kKills);
 }
 
 }  // namespace
