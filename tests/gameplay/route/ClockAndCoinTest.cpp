@@ -161,7 +161,7 @@ TEST_F(RouteCoin, SpinsAboutItsOwnForwardAxisInGameTime) {
 // The turn is built about z alone; it must stay the euler turn it was, to the last bit (and the
 // sign of a zero), since recorded runs replay on it.
 TEST_F(RouteCoin, EachFrameTurnsExactlyAsAnEulerTurnAboutZ) {
-    for (int speed : {90, -45, 0}) {
+    for (int speed : {90, -45, 0, -720}) {
         SCOPED_TRACE(speed);
         loadCoin(speed);
         Quat expected = object("Coin").transform().localRotation();
