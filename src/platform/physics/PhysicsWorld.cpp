@@ -709,8 +709,10 @@ void PhysicsWorld::pushGamePoses() {
     if (!movedBodies_.empty()) {
         movingBodies_.swap(movedBodies_);
         movedBodies_.clear();
-        std::sort(movingBodies_.begin(), movingBodies_.end(),
-                  [](const BodyCore* x, const BodyCore* y) { return x->order < y->order; });
+        auto byOrder = [](const BodyCore* x, const BodyCore* y) { return x->order < y->order; };
+        if (!std::is_sorted(movingBodies_.begin(), movingBodies_.end(), byOrder)) {
+            std::sort(movingBodies_.begin(), movingBodies_.end(), byOrder);
+        }
         for (BodyCore* moved : movingBodies_) {
             moved->watch.listed = false;
             pushBodyPose(*moved->info.body);
@@ -720,8 +722,12 @@ void PhysicsWorld::pushGamePoses() {
     if (!movedColliders_.empty()) {
         movingColliders_.swap(movedColliders_);
         movedColliders_.clear();
-        std::sort(movingColliders_.begin(), movingColliders_.end(),
-                  [](const ColliderCore* x, const ColliderCore* y) { return x->order < y->order; });
+        auto byOrder = [](const ColliderCore* x, const ColliderCore* y) {
+            return x->order < y->order;
+        };
+        if (!std::is_sorted(movingColliders_.begin(), movingColliders_.end(), byOrder)) {
+            std::sort(movingColliders_.begin(), movingColliders_.end(), byOrder);
+        }
         for (ColliderCore* moved : movingColliders_) {
             moved->watch.listed = false;
             placeCollider(*moved);
