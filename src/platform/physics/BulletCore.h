@@ -87,9 +87,7 @@ struct ColliderCore {
     // Set when the collider stands alone in the world: static, or a trigger.
     std::unique_ptr<ShapeHolder> shape;
     std::unique_ptr<btCollisionObject> object;
-    Transform* transform = nullptr;  // its object's, watched while it stands alone
-    MoveWatch<ColliderCore> watch;
-    std::uint64_t order = 0;  // its collider's id: moved ones are placed in this order
+    const Transform* transform = nullptr;  // its object's, read every step while it stands alone
     ObjectInfo info;
     Vec3 lastPosition;  // the object pose the Bullet object was last placed at
     Quat lastRotation;

@@ -453,8 +453,7 @@ void PhysicsWorld::detachCollider(Collider& collider) {
         core_->world.removeCollisionObject(core->object.get());
         core->object.reset();
         core->shape.reset();
-        Transform::unwatch(core->watch);
-        core->watch.drop();
+        standaloneStale_ = true;
     }
     if (RigidBody* owner = core->owner; owner != nullptr && owner->core_) {
         auto& parts = owner->core_->parts;
@@ -501,10 +500,7 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
     core.info.meets = collider.gameObject().collisionMask();
     core.object = std::make_unique<btCollisionObject>();
     core.transform = &collider.transform();
-    core.order = collider.id_;
-    core.watch.moved = &movedColliders_;
-    core.watch.core = &core;
-    core.transform->watch(core.watch);
+    standaloneStale_ = true;
     btCollisionObject& object = *core.object;
     object.setCollisionShape(core.shape->shape.get());
     object.setUserPointer(&core.info);
@@ -704,8 +700,8 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
 }
 
 void PhysicsWorld::pushGamePoses() {
-    // What moved, in the order a walk over everything would have placed it: Bullet's broadphase
-    // takes the updates in that order.
+    // Bodies that moved, in the order a walk over all of them would have placed them: Bullet's
+    // broadphase takes the updates in that order.
     if (!movedBodies_.empty()) {
         movingBodies_.swap(movedBodies_);
         movedBodies_.clear();
@@ -719,20 +715,19 @@ void PhysicsWorld::pushGamePoses() {
         }
         movingBodies_.clear();
     }
-    if (!movedColliders_.empty()) {
-        movingColliders_.swap(movedColliders_);
-        movedColliders_.clear();
-        auto byOrder = [](const ColliderCore* x, const ColliderCore* y) {
-            return x->order < y->order;
-        };
-        if (!std::is_sorted(movingColliders_.begin(), movingColliders_.end(), byOrder)) {
-            std::sort(movingColliders_.begin(), movingColliders_.end(), byOrder);
+    // Standalone colliders are few and mostly still, so each is asked for its version (a
+    // watch would cost more on the ones that move every frame, spinning coins).
+    if (standaloneStale_) {
+        standaloneStale_ = false;
+        standalone_.clear();
+        for (Collider* c : colliders_) {
+            if (c->core_->object) {
+                standalone_.push_back(c->core_.get());
+            }
         }
-        for (ColliderCore* moved : movingColliders_) {
-            moved->watch.listed = false;
-            placeCollider(*moved);
-        }
-        movingColliders_.clear();
+    }
+    for (ColliderCore* standing : standalone_) {
+        placeCollider(*standing);
     }
 }
 

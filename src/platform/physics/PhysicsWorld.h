@@ -111,13 +111,15 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     std::vector<WheelCollider*> wheels_;
-    // Bodies and standalone colliders (statics, triggers) whose transforms changed since the
-    // last step read them, listed by their watches; the step places only these.
+    // Bodies whose transforms changed since the last step read them, listed by their watches;
+    // the step places only these.
     std::vector<BodyCore*> movedBodies_;
-    std::vector<ColliderCore*> movedColliders_;
     std::vector<BodyCore*> movingBodies_;
-    std::vector<ColliderCore*> movingColliders_;
     std::uint64_t nextBodyOrder_ = 0;
+    // The colliders that stand alone in Bullet (statics, triggers), in registration order:
+    // the ones whose versions are checked every step. Rebuilt after any of them changes.
+    std::vector<ColliderCore*> standalone_;
+    bool standaloneStale_ = true;
     std::vector<Collider*> dirtyColliders_;
     std::vector<RigidBody*> dirtyBodies_;
     ContactTracker tracker_;
