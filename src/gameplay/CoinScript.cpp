@@ -8,10 +8,15 @@
 namespace cr {
 
 void CoinScript::update() {
-    // The turn about z alone: the same quaternion as an euler turn of (0, 0, angle), without
-    // composing two turns of nothing into it every frame.
+    // The turn about z alone, not an euler turn composing two turns of nothing each frame. That
+    // product leaves plain zeros in x and y (and in z at no angle), so they are set here: the
+    // same quaternion to the sign of its zeros.
     Transform& t = transform();
-    Quat turn = Quat::angleAxis(static_cast<float>(speed) * time().frameSeconds(), Vec3::forward());
+    float degrees = static_cast<float>(speed) * time().frameSeconds();
+    Quat turn = Quat::angleAxis(degrees, Vec3::forward());
+    turn.x = 0.0f;
+    turn.y = 0.0f;
+    turn.z += 0.0f;
     t.setLocalRotation(t.localRotation() * turn);
 }
 

@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +57,30 @@ struct ShapeHolder {
 // Null when the description holds nothing to collide with (an empty mesh, say).
 std::unique_ptr<ShapeHolder> buildShape(const ShapeDescription& shape, Vec3 scale);
 
+// Lists its core on the world's list of moved ones at the first change of the watched pose
+// since the world last read it, so a step looks only at what moved.
+template <class Core>
+struct MoveWatch final : TransformWatch {
+    std::vector<Core*>* moved = nullptr;
+    Core* core = nullptr;
+    bool listed = false;
+
+    void poseChanged() override { list(); }
+    void list() {
+        if (!listed && moved != nullptr) {
+            listed = true;
+            moved->push_back(core);
+        }
+    }
+    // Off the list (the core is going); `moved` must be the list it is on.
+    void drop() {
+        if (listed) {
+            std::erase(*moved, core);
+            listed = false;
+        }
+    }
+};
+
 struct ColliderCore {
     RigidBody* owner = nullptr;  // the body it is part of (solid) or follows (trigger)
     bool dirty = false;
@@ -75,7 +100,9 @@ struct BodyCore {
     std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
     std::vector<std::unique_ptr<ShapeHolder>> shapes;
     std::unique_ptr<btRigidBody> body;
-    Transform* transform = nullptr;    // the body's object's
+    Transform* transform = nullptr;  // the body's object's, watched
+    MoveWatch<BodyCore> watch;
+    std::uint64_t order = 0;           // registration order: moved ones are placed in this order
     std::vector<Collider*> parts;      // solid colliders attached; null once detached
     std::vector<Collider*> childPart;  // compound child index -> collider
     ObjectInfo info;

@@ -321,7 +321,14 @@ void PhysicsWorld::addBody(RigidBody& body) {
     body.world_ = this;
     body.core_.reset(std::make_unique<BodyCore>());
     body.core_->info.body = &body;
-    body.core_->transform = &body.transform();
+    BodyCore& core = *body.core_;
+    core.transform = &body.transform();
+    core.order = nextBodyOrder_++;
+    core.watch.moved = &movedBodies_;
+    core.watch.core = &core;
+    core.transform->watch(core.watch);
+    // Listed once, so the first step looks at it whatever the transform's state.
+    core.watch.list();
     body.core_->info.bodyCore = body.core_.get();
     bodies_.push_back(&body);
     bodyChanged(body);
@@ -345,6 +352,8 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     }
     std::erase(bodies_, &body);
     std::erase(dirtyBodies_, &body);
+    Transform::unwatch(core.watch);
+    core.watch.drop();
     body.world_ = nullptr;
     // Triggers that followed it forget it before anything can read the stale pointer.
     for (Collider* c : colliders_) {
@@ -490,7 +499,7 @@ void PhysicsWorld::buildStandalone(Collider& collider) {
     core.info.layer = collider.gameObject().collisionLayer();
     core.info.meets = collider.gameObject().collisionMask();
     core.object = std::make_unique<btCollisionObject>();
-    core.transform = &t;
+    core.transform = &collider.transform();
     standaloneStale_ = true;
     btCollisionObject& object = *core.object;
     object.setCollisionShape(core.shape->shape.get());
@@ -691,9 +700,23 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
 }
 
 void PhysicsWorld::pushGamePoses() {
-    for (RigidBody* b : bodies_) {
-        pushBodyPose(*b);
+    // Bodies that moved, in the order a walk over all of them would have placed them: Bullet's
+    // broadphase takes the updates in that order.
+    if (!movedBodies_.empty()) {
+        movingBodies_.swap(movedBodies_);
+        movedBodies_.clear();
+        auto byOrder = [](const BodyCore* x, const BodyCore* y) { return x->order < y->order; };
+        if (!std::is_sorted(movingBodies_.begin(), movingBodies_.end(), byOrder)) {
+            std::sort(movingBodies_.begin(), movingBodies_.end(), byOrder);
+        }
+        for (BodyCore* moved : movingBodies_) {
+            moved->watch.listed = false;
+            pushBodyPose(*moved->info.body);
+        }
+        movingBodies_.clear();
     }
+    // Standalone colliders are few and mostly still, so each is asked for its version (a
+    // watch would cost more on the ones that move every frame, spinning coins).
     if (standaloneStale_) {
         standaloneStale_ = false;
         standalone_.clear();
@@ -704,42 +727,45 @@ void PhysicsWorld::pushGamePoses() {
         }
     }
     for (ColliderCore* standing : standalone_) {
-        ColliderCore& core = *standing;
-        const Transform& t = *core.transform;
-        if (t.version() == core.lastVersion) {
-            continue;  // only colliders whose transform changed are placed again
-        }
-        core.lastVersion = t.version();
-        Vec3 position = t.position();
-        Quat rotation = t.rotation();
-        if (position == core.lastPosition && rotation == core.lastRotation) {
-            continue;
-        }
-        btTransform pose = toBt(position, rotation);
-        if (!core.shapeAtPose) {
-            pose = pose * core.shape->offset;
-        }
-        core.object->setWorldTransform(pose);
-        core.object->setInterpolationWorldTransform(pose);
-        // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
-        // broadphase update; the bounds are worked out as Bullet's own update does. A sphere
-        // at the object's pose that only turned has them where they were without asking.
-        if (!core.turnsInPlace || position != core.lastPosition) {
-            btVector3 low;
-            btVector3 high;
-            core.shape->shape->getAabb(pose, low, high);
-            const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                                   gContactBreakingThreshold);
-            low -= margin;
-            high += margin;
-            const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
-            if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
-                core_->world.updateSingleAabb(core.object.get());
-            }
-        }
-        core.lastPosition = position;
-        core.lastRotation = rotation;
+        placeCollider(*standing);
     }
+}
+
+void PhysicsWorld::placeCollider(ColliderCore& core) {
+    const Transform& t = *core.transform;
+    if (t.version() == core.lastVersion) {
+        return;  // placed at this version already
+    }
+    core.lastVersion = t.version();
+    Vec3 position = t.position();
+    Quat rotation = t.rotation();
+    if (position == core.lastPosition && rotation == core.lastRotation) {
+        return;
+    }
+    btTransform pose = toBt(position, rotation);
+    if (!core.shapeAtPose) {
+        pose = pose * core.shape->offset;
+    }
+    core.object->setWorldTransform(pose);
+    core.object->setInterpolationWorldTransform(pose);
+    // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
+    // broadphase update; the bounds are worked out as Bullet's own update does. A sphere
+    // at the object's pose that only turned has them where they were without asking.
+    if (!core.turnsInPlace || position != core.lastPosition) {
+        btVector3 low;
+        btVector3 high;
+        core.shape->shape->getAabb(pose, low, high);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        low -= margin;
+        high += margin;
+        const btBroadphaseProxy* proxy = core.object->getBroadphaseHandle();
+        if (proxy == nullptr || low != proxy->m_aabbMin || high != proxy->m_aabbMax) {
+            core_->world.updateSingleAabb(core.object.get());
+        }
+    }
+    core.lastPosition = position;
+    core.lastRotation = rotation;
 }
 
 void PhysicsWorld::simulateWheels(float stepSeconds) {

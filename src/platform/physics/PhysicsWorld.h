@@ -26,6 +26,7 @@ class RigidBody;
 class WheelCollider;
 struct WorldCore;
 struct ColliderCore;
+struct BodyCore;
 
 class PhysicsWorld : public EngineService {
 public:
@@ -88,6 +89,7 @@ private:
     void markSubtreeColliders(GameObject& root);
     void pushGamePoses();
     void pushBodyPose(RigidBody& body);
+    void placeCollider(ColliderCore& core);
     void simulateWheels(float stepSeconds);
     void pullBodyPoses();
     void collectTouches();
@@ -109,8 +111,13 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody*> bodies_;
     std::vector<WheelCollider*> wheels_;
+    // Bodies whose transforms changed since the last step read them, listed by their watches;
+    // the step places only these.
+    std::vector<BodyCore*> movedBodies_;
+    std::vector<BodyCore*> movingBodies_;
+    std::uint64_t nextBodyOrder_ = 0;
     // The colliders that stand alone in Bullet (statics, triggers), in registration order:
-    // the ones whose poses are checked every step. Rebuilt after any of them changes.
+    // the ones whose versions are checked every step. Rebuilt after any of them changes.
     std::vector<ColliderCore*> standalone_;
     bool standaloneStale_ = true;
     std::vector<Collider*> dirtyColliders_;

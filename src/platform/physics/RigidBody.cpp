@@ -260,6 +260,7 @@ void RigidBody::movePosition(Vec3 position) {
         c->moveRotation = transform().rotation();
     }
     c->hasMoveTarget = true;
+    c->watch.list();  // placed at the next step like a moved transform
     c->movePosition = position;
 }
 
@@ -273,6 +274,7 @@ void RigidBody::moveRotation(Quat rotation) {
         c->movePosition = transform().position();
     }
     c->hasMoveTarget = true;
+    c->watch.list();  // placed at the next step like a moved transform
     c->moveRotation = rotation.normalized();
 }
 

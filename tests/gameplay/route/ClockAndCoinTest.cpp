@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,23 @@ TEST_F(RouteCoin, SpinsAboutItsOwnForwardAxisInGameTime) {
         kit.runSeconds(1);
         EXPECT_LT(angleBetween(object("Coin").transform().rotation(), paused), 1e-3f);
         kit.engine.time().setTimeScale(1);
+    }
+}
+
+// The turn is built about z alone; it must stay the euler turn it was, to the last bit (and the
+// sign of a zero), since recorded runs replay on it.
+TEST_F(RouteCoin, EachFrameTurnsExactlyAsAnEulerTurnAboutZ) {
+    for (int speed : {90, -45, 0, -720}) {
+        SCOPED_TRACE(speed);
+        loadCoin(speed);
+        Quat expected = object("Coin").transform().localRotation();
+        for (int i = 0; i < 30; ++i) {
+            kit.frame();
+            float degrees = static_cast<float>(speed) * kit.engine.time().frameSeconds();
+            expected = (expected * Quat::euler(0, 0, degrees)).normalized();
+            Quat turned = object("Coin").transform().localRotation();
+            ASSERT_EQ(std::memcmp(&turned, &expected, sizeof(Quat)), 0) << "frame " << i;
+        }
     }
 }
 

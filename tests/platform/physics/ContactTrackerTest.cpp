@@ -44,5 +44,26 @@ TEST(ContactTrackerTest, AForgottenColliderExitsOnceAndNotAgain) {
     EXPECT_THAT(changes.stayed, ElementsAre(IsPair(3u, 4u)));
 }
 
+// At rest (the same pairs again) or not, asked without the stayed list: the same entries and
+// exits, and the pairs that stay are the touching ones less those that entered.
+TEST(ContactTrackerTest, WithoutTheStayedListEntriesAndExitsAreUnchanged) {
+    ContactTracker tracker;
+    std::vector<ColliderPair> now = {ColliderPair::of(1, 2, false), ColliderPair::of(3, 4, true)};
+    tracker.update(now);
+    auto changes = tracker.update(now, false);
+    EXPECT_TRUE(changes.entered.empty());
+    EXPECT_TRUE(changes.stayed.empty());
+    EXPECT_TRUE(changes.exited.empty());
+    changes = tracker.update(now);
+    EXPECT_THAT(changes.stayed, ElementsAre(IsPair(1u, 2u), IsPair(3u, 4u)));
+
+    now = {ColliderPair::of(5, 6, false), ColliderPair::of(2, 1, false)};
+    changes = tracker.update(now, false);
+    EXPECT_THAT(changes.entered, ElementsAre(IsPair(5u, 6u)));
+    EXPECT_TRUE(changes.stayed.empty());
+    EXPECT_THAT(changes.exited, ElementsAre(IsPair(3u, 4u)));
+    EXPECT_THAT(tracker.touching(), ElementsAre(IsPair(1u, 2u), IsPair(5u, 6u)));
+}
+
 }  // namespace
 }  // namespace cr
