@@ -1,7 +1,11 @@
 #include "platform/core/ContentFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <system_error>
 
 namespace cr {
@@ -15,19 +19,39 @@ std::string sizeProblem(std::uintmax_t limit) {
     return "larger than " + std::to_string(limit) + " bytes";
 }
 
-// Reads a file already known to be a regular file.
+// Reads a file already known to be a regular file. Plain descriptor calls: a stream costs more
+// to set up than a small content file costs to read.
 void readChecked(ContentFile& file, std::uintmax_t limit) {
-    std::error_code ec;
+    const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
     // Asked again: the file may have grown since it was checked.
-    const std::uintmax_t size = std::filesystem::file_size(file.path, ec);
-    if (ec || size > limit) {
-        file.error = ec ? "size unknown" : sizeProblem(limit);
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        file.error = fd < 0 ? "read failed" : "size unknown";
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return;
     }
-    std::ifstream in(file.path, std::ios::binary);
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > limit) {
+        file.error = sizeProblem(limit);
+        ::close(fd);
+        return;
+    }
     file.bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(file.bytes.data()),
-                 static_cast<std::streamsize>(file.bytes.size()))) {
+    std::size_t done = 0;
+    while (done < file.bytes.size()) {
+        const ssize_t got = ::read(fd, file.bytes.data() + done, file.bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != file.bytes.size()) {
         file.bytes.clear();
         file.error = "read failed";
     }
