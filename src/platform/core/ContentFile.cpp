@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace cr {
@@ -78,13 +80,13 @@ std::string contentNameProblem(std::string_view name) {
     return {};
 }
 
-ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::string_view name,
-                             std::uintmax_t limit) {
+namespace {
+
+// The full check: every part of both paths resolved, links included.
+ContentFile checkResolved(const std::filesystem::path& contentRoot, std::string_view name,
+                          std::uintmax_t limit) {
     namespace fs = std::filesystem;
     ContentFile file;
-    if (file.error = contentNameProblem(name); !file.error.empty()) {
-        return file;
-    }
     std::error_code ec;
     fs::path root = fs::canonical(contentRoot, ec);
     if (ec) {
@@ -117,6 +119,83 @@ ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::stri
         return file;
     }
     return file;
+}
+
+// The content folder's resolved path, worked out once per folder.
+bool knownRoot(const std::filesystem::path& contentRoot, std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(contentRoot, ec);
+    if (ec) {
+        return false;
+    }
+    static std::mutex guard;
+    static std::map<std::string, fs::path, std::less<>> resolved;
+    std::lock_guard lock(guard);
+    auto it = resolved.find(absolute.native());
+    if (it == resolved.end()) {
+        fs::path real = fs::canonical(absolute, ec);
+        if (ec) {
+            return false;
+        }
+        it = resolved.emplace(absolute.native(), std::move(real)).first;
+    }
+    root = it->second;
+    return true;
+}
+
+// The common case without resolving every part of the path again: a plain relative name
+// ("prefabs/coin.json") whose parts are no links is already its own resolved path below the
+// resolved folder. Anything else is left to the full check (false).
+bool checkPlain(const std::filesystem::path& contentRoot, std::string_view name,
+                std::uintmax_t limit, ContentFile& file) {
+    std::filesystem::path root;
+    if (!knownRoot(contentRoot, root)) {
+        return false;
+    }
+    std::string path = root.native();
+    std::size_t start = 0;
+    struct stat info {};
+    for (;;) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == ".") {
+            return false;
+        }
+        if (path.empty() || path.back() != '/') {
+            path += '/';
+        }
+        path.append(part);
+        if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+            return false;
+        }
+        if (end == name.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return false;
+    }
+    file.path = std::move(path);
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        file.error = sizeProblem(limit);
+    }
+    return true;
+}
+
+}  // namespace
+
+ContentFile checkContentFile(const std::filesystem::path& contentRoot, std::string_view name,
+                             std::uintmax_t limit) {
+    ContentFile file;
+    if (file.error = contentNameProblem(name); !file.error.empty()) {
+        return file;
+    }
+    if (checkPlain(contentRoot, name, limit, file)) {
+        return file;
+    }
+    return checkResolved(contentRoot, name, limit);
 }
 
 ContentFile readContentFile(const std::filesystem::path& contentRoot, std::string_view name,
