@@ -1,10 +1,9 @@
 #include "platform/input/KeyBindings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
 #include "platform/input/KeyNames.h"
@@ -83,13 +82,13 @@ KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourc
 }
 
 KeyBindingsResult loadKeyBindings(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {{}, path.string() + ": cannot open the key bindings"};
+    ContentFile read = readRegularFile(path);
+    if (!read.ok()) {
+        return {{}, path.string() + ": cannot open the key bindings: " + read.error};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseKeyBindings(text.str(), path.string());
+    return parseKeyBindings(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        path.string());
 }
 
 }  // namespace cr

@@ -75,6 +75,7 @@ struct BodyCore {
     std::unique_ptr<btCollisionShape> shape;  // compound of the parts, or empty
     std::vector<std::unique_ptr<ShapeHolder>> shapes;
     std::unique_ptr<btRigidBody> body;
+    Transform* transform = nullptr;    // the body's object's
     std::vector<Collider*> parts;      // solid colliders attached; null once detached
     std::vector<Collider*> childPart;  // compound child index -> collider
     ObjectInfo info;

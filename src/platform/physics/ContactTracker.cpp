@@ -4,7 +4,8 @@
 
 namespace cr {
 
-const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>& touching) {
+const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>& touching,
+                                                      bool withStayed) {
     if (!std::is_sorted(touching.begin(), touching.end())) {
         std::sort(touching.begin(), touching.end());
     }
@@ -12,6 +13,16 @@ const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>&
     changes_.entered.clear();
     changes_.stayed.clear();
     changes_.exited.clear();
+    auto same = [](const ColliderPair& x, const ColliderPair& y) {
+        return x == y && x.trigger == y.trigger;
+    };
+    if (std::equal(touching.begin(), touching.end(), previous_.begin(), previous_.end(), same)) {
+        // A world at rest: every pair stays, nothing to merge.
+        if (withStayed) {
+            changes_.stayed.assign(touching.begin(), touching.end());
+        }
+        return changes_;
+    }
     auto now = touching.begin();
     auto before = previous_.begin();
     while (now != touching.end() || before != previous_.end()) {
@@ -20,7 +31,9 @@ const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>&
         } else if (now == touching.end() || *before < *now) {
             changes_.exited.push_back(*before++);
         } else {
-            changes_.stayed.push_back(*now);
+            if (withStayed) {
+                changes_.stayed.push_back(*now);
+            }
             ++now;
             ++before;
         }

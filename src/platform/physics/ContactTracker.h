@@ -33,8 +33,9 @@ public:
     };
 
     // `touching` may hold duplicates and any order; it is sorted in place. The result is
-    // valid until the next call.
-    const Changes& update(std::vector<ColliderPair>& touching);
+    // valid until the next call. Without `withStayed` the stayed list is left empty (it is
+    // `touching` less what entered, for a caller that needs it only now and then).
+    const Changes& update(std::vector<ColliderPair>& touching, bool withStayed = true);
     // Forgets every pair with this collider and returns them, sorted: their exits.
     std::vector<ColliderPair> forget(std::uint64_t colliderId);
     void clear();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/BulletCore.h"
@@ -117,6 +120,9 @@ namespace {
 struct SleepAwareWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Our bodies carry no motion state, so Bullet's pass would only walk them.
+    void synchronizeMotionStates() override {}
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -148,7 +154,9 @@ struct NotingDispatcher : btCollisionDispatcher {
                              const btDispatcherInfo& info) {
         auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        bool looked = dispatcher.needsCollision(a, b);
+        // Bullet looks only when a side is awake (and the two may collide at all): asking
+        // just the first is cheaper and notes no fewer.
+        bool looked = a->isActive() || b->isActive();
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         if (looked && pair.m_algorithm != nullptr) {
             auto& self = static_cast<NotingDispatcher&>(dispatcher);
@@ -184,18 +192,20 @@ struct PhysicsWorld::Touch {
     float separation;
 };
 
-// Where one manifold's touches sit in the list collected in a step.
-struct PhysicsWorld::ManifoldSlice {
-    const void* manifold;
-    std::size_t begin;
-    std::size_t end;
-};
-
-// Consecutive touches of one pair, [begin, end) in the list as collected.
+// Consecutive touches of one pair within one manifold's: [begin, end) of that slot's list.
 struct PhysicsWorld::TouchRun {
     ColliderPair pair;
-    std::size_t begin;
-    std::size_t end;
+    std::uint32_t slot;
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
+// One place of Bullet's manifold list and the touches read from the manifold there, kept
+// from step to step while the manifold stays in that place and Bullet leaves it alone.
+struct PhysicsWorld::ManifoldTouches {
+    const void* manifold = nullptr;
+    std::vector<Touch> touches;
+    std::vector<TouchRun> runs;
 };
 
 namespace {
@@ -311,6 +321,7 @@ void PhysicsWorld::addBody(RigidBody& body) {
     body.world_ = this;
     body.core_.reset(std::make_unique<BodyCore>());
     body.core_->info.body = &body;
+    body.core_->transform = &body.transform();
     body.core_->info.bodyCore = body.core_.get();
     bodies_.push_back(&body);
     bodyChanged(body);
@@ -615,8 +626,15 @@ void PhysicsWorld::step(float stepSeconds) {
     simulateWheels(stepSeconds);
     for (RigidBody* b : bodies_) {
         if (const btRigidBody* rb = b->core_->body.get()) {
-            b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
-            b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+            if (rb->isActive()) {
+                b->core_->velocityBeforeStep = fromBt(rb->getLinearVelocity());
+                b->core_->spinBeforeStep = fromBt(rb->getAngularVelocity());
+            } else {
+                // Asleep: Bullet zeroed its speeds when it fell asleep, and whatever gives it
+                // one wakes it first.
+                b->core_->velocityBeforeStep = {};
+                b->core_->spinBeforeStep = {};
+            }
         }
     }
     // One fixed step of exactly stepSeconds: no substeps, no interpolation.
@@ -625,7 +643,8 @@ void PhysicsWorld::step(float stepSeconds) {
     ++stepCount_;
     pullBodyPoses();
     collectTouches();
-    const ContactTracker::Changes& changes = tracker_.update(touchingNow_);
+    // Pairs that stay are worked out only when something hears them (see deliverChanges).
+    const ContactTracker::Changes& changes = tracker_.update(touchingNow_, false);
     deliverChanges(changes);
 }
 
@@ -635,7 +654,7 @@ void PhysicsWorld::pushBodyPose(RigidBody& body) {
         return;
     }
     btRigidBody& rb = *core.body;
-    Transform& t = body.transform();
+    Transform& t = *core.transform;
     Vec3 com = body.centerOfMass_;
     if (core.hasMoveTarget) {
         // Only the target moves: Bullet derives the kinematic velocity from the difference.
@@ -761,7 +780,7 @@ void PhysicsWorld::pullBodyPoses() {
         const btTransform& pose = core.body->getWorldTransform();
         Quat rotation = fromBt(pose.getRotation()).normalized();
         Vec3 position = fromBt(pose.getOrigin()) - rotation * b->centerOfMass_;
-        Transform& t = b->transform();
+        Transform& t = *core.transform;
         t.setPosition(position);
         t.setRotation(rotation);
         // Read back: the transform may round, and the next push compares exactly.
@@ -773,7 +792,11 @@ void PhysicsWorld::pullBodyPoses() {
 
 // ---- contacts -----------------------------------------------------------------------------
 
-void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
+void PhysicsWorld::readManifold(const btPersistentManifold& manifold, std::uint32_t slot,
+                                ManifoldTouches& into) {
+    into.manifold = &manifold;
+    into.touches.clear();
+    into.runs.clear();
     int points = manifold.getNumContacts();
     for (int p = 0; p < points; ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
@@ -790,7 +813,12 @@ void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
         Vec3 normal = fromBt(point.m_normalWorldOnB);
         Vec3 middle =
             (fromBt(point.getPositionWorldOnA()) + fromBt(point.getPositionWorldOnB())) * 0.5f;
-        collected_.push_back(
+        auto at = static_cast<std::uint32_t>(into.touches.size());
+        if (into.runs.empty() || !(into.runs.back().pair == pair)) {
+            into.runs.push_back({pair, slot, at, at});
+        }
+        ++into.runs.back().end;
+        into.touches.push_back(
             {pair, middle, pair.first == a->id_ ? normal : -normal, point.getDistance()});
     }
 }
@@ -798,58 +826,71 @@ void PhysicsWorld::addTouchesOf(const btPersistentManifold& manifold) {
 void PhysicsWorld::collectTouches() {
     touchingNow_.clear();
     touchRuns_.clear();
-    // Last step's touches, by manifold: a manifold that this step's collision pass did not
-    // look at (its two sides slept through it) was left as it was, so its touches are too; a
-    // pile of sleeping bodies on the ground costs a copy, not a walk over every point. A
-    // manifold made or moved since sits in another slot or is new, and is read afresh.
-    collected_.swap(lastCollected_);
-    manifoldSlices_.swap(lastManifoldSlices_);
-    collected_.clear();
-    manifoldSlices_.clear();
+    // Each place of Bullet's manifold list keeps what was read there: a manifold that this
+    // step's collision pass did not look at (its two sides slept through it) was left as it
+    // was, so its touches are too, and a pile of sleeping bodies on the ground costs nothing
+    // per point. A manifold made or moved since sits in a place that held another, or was
+    // looked at, and is read afresh. Places past the end are emptied, so a place only ever
+    // holds what its manifold showed at the last step.
     NotingDispatcher& dispatcher = core_->dispatcher;
     std::vector<const btPersistentManifold*>& refreshed = dispatcher.refreshed;
     std::sort(refreshed.begin(), refreshed.end());
-    int manifolds = dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        auto slot = static_cast<std::size_t>(m);
-        std::size_t begin = collected_.size();
-        if (slot < lastManifoldSlices_.size() && lastManifoldSlices_[slot].manifold == manifold &&
-            !std::binary_search(refreshed.begin(), refreshed.end(), manifold)) {
-            const ManifoldSlice& last = lastManifoldSlices_[slot];
-            collected_.insert(collected_.end(), lastCollected_.begin() + last.begin,
-                              lastCollected_.begin() + last.end);
-        } else {
-            addTouchesOf(*manifold);
-        }
-        manifoldSlices_.push_back({manifold, begin, collected_.size()});
+    auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+    if (manifoldTouches_.size() < manifolds) {
+        manifoldTouches_.resize(manifolds);
     }
-    for (std::size_t begin = 0, i = 1; begin < collected_.size(); ++i) {
-        if (i == collected_.size() || !(collected_[i].pair == collected_[begin].pair)) {
-            touchRuns_.push_back({collected_[begin].pair, begin, i});
-            begin = i;
+    for (std::size_t m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold =
+            dispatcher.getManifoldByIndexInternal(static_cast<int>(m));
+        ManifoldTouches& place = manifoldTouches_[m];
+        if (place.manifold != manifold ||
+            std::binary_search(refreshed.begin(), refreshed.end(), manifold)) {
+            readManifold(*manifold, static_cast<std::uint32_t>(m), place);
         }
+        touchRuns_.insert(touchRuns_.end(), place.runs.begin(), place.runs.end());
     }
-    // Sorted by pair, Bullet's order within a pair (a stable sort), moving whole runs of one
-    // pair's points: a manifold's points come together, so there are far fewer runs than points.
+    for (std::size_t m = manifolds; m < manifoldTouches_.size(); ++m) {
+        manifoldTouches_[m].manifold = nullptr;
+    }
+    // By pair, then in Bullet's order (place, then point): the same for every run of a game.
     auto byPair = [](const TouchRun& x, const TouchRun& y) {
-        return x.pair < y.pair || (x.pair == y.pair && x.begin < y.begin);
+        if (!(x.pair == y.pair)) {
+            return x.pair < y.pair;
+        }
+        return x.slot != y.slot ? x.slot < y.slot : x.begin < y.begin;
     };
-    touches_ = &collected_;
     if (!std::is_sorted(touchRuns_.begin(), touchRuns_.end(), byPair)) {
         std::sort(touchRuns_.begin(), touchRuns_.end(), byPair);
-        sortedTouches_.clear();
-        for (const TouchRun& run : touchRuns_) {
-            sortedTouches_.insert(sortedTouches_.end(), collected_.begin() + run.begin,
-                                  collected_.begin() + run.end);
-        }
-        touches_ = &sortedTouches_;
     }
     for (const TouchRun& run : touchRuns_) {
         if (touchingNow_.empty() || !(touchingNow_.back() == run.pair)) {
             touchingNow_.push_back(run.pair);
         }
     }
+}
+
+std::pair<const PhysicsWorld::Touch*, const PhysicsWorld::Touch*> PhysicsWorld::touchesOf(
+    const ColliderPair& pair) {
+    auto range =
+        std::equal_range(touchRuns_.begin(), touchRuns_.end(), TouchRun{pair, 0, 0, 0},
+                         [](const TouchRun& x, const TouchRun& y) { return x.pair < y.pair; });
+    if (range.first == range.second) {
+        return {nullptr, nullptr};
+    }
+    auto span = [&](const TouchRun& run) {
+        const std::vector<Touch>& touches = manifoldTouches_[run.slot].touches;
+        return std::pair{touches.data() + run.begin, touches.data() + run.end};
+    };
+    if (range.second - range.first == 1) {
+        return span(*range.first);
+    }
+    // One pair seen through several manifolds: its touches handed over in one piece.
+    pairTouches_.clear();
+    for (auto run = range.first; run != range.second; ++run) {
+        auto [first, last] = span(*run);
+        pairTouches_.insert(pairTouches_.end(), first, last);
+    }
+    return {pairTouches_.data(), pairTouches_.data() + pairTouches_.size()};
 }
 
 void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
@@ -860,11 +901,7 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
             const Touch* first = nullptr;
             const Touch* last = nullptr;
             if (phase != Phase::Exit && !pair.trigger) {
-                auto range = std::equal_range(
-                    touches_->begin(), touches_->end(), Touch{pair, {}, {}, 0},
-                    [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
-                first = range.first == range.second ? nullptr : &*range.first;
-                last = first == nullptr ? nullptr : &*(range.second - 1) + 1;
+                std::tie(first, last) = touchesOf(pair);
             }
             for (int side = 0; side < 2; ++side) {
                 Collider* a = colliderById(pair.first);
@@ -881,11 +918,15 @@ void PhysicsWorld::deliverChanges(const ContactTracker::Changes& changes) {
     deliverAll(changes.entered, Phase::Enter);
     // "Stay" goes to every touching pair every step: skipped outright when nothing in the
     // scene listens for it.
-    if (!changes.stayed.empty() && !colliders_.empty()) {
+    if (!colliders_.empty()) {
         const Scene& scene = colliders_.front()->scene();
         if (scene.listenerCount(Hook::TriggerStay) > 0 ||
             scene.listenerCount(Hook::CollisionStay) > 0) {
-            deliverAll(changes.stayed, Phase::Stay);
+            // What touches now and did not just enter, touched before: the pairs that stay.
+            stayed_.clear();
+            std::set_difference(touchingNow_.begin(), touchingNow_.end(), changes.entered.begin(),
+                                changes.entered.end(), std::back_inserter(stayed_));
+            deliverAll(stayed_, Phase::Stay);
         }
     }
     deliverAll(changes.exited, Phase::Exit);

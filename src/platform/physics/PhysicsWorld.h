@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -75,7 +76,7 @@ public:
 private:
     struct Touch;
     struct TouchRun;
-    struct ManifoldSlice;
+    struct ManifoldTouches;
     enum class Phase { Enter, Stay, Exit };
     friend class RigidBody;
 
@@ -90,7 +91,9 @@ private:
     void simulateWheels(float stepSeconds);
     void pullBodyPoses();
     void collectTouches();
-    void addTouchesOf(const btPersistentManifold& manifold);
+    void readManifold(const btPersistentManifold& manifold, std::uint32_t slot,
+                      ManifoldTouches& into);
+    std::pair<const Touch*, const Touch*> touchesOf(const ColliderPair& pair);
     void deliverChanges(const ContactTracker::Changes& changes);
     void deliverExitsOf(Collider& leaving);
     void deliverSide(Collider& self, Collider& other, Phase phase, bool trigger, const Touch* first,
@@ -114,15 +117,12 @@ private:
     std::vector<RigidBody*> dirtyBodies_;
     ContactTracker tracker_;
     std::vector<ColliderPair> touchingNow_;
-    // This step's touches as collected, by manifold, and last step's; touches_ points at the
-    // collected list or, when that is out of pair order, at the sorted copy.
-    std::vector<Touch> collected_;
-    std::vector<Touch> lastCollected_;
-    std::vector<ManifoldSlice> manifoldSlices_;
-    std::vector<ManifoldSlice> lastManifoldSlices_;
+    std::vector<ColliderPair> stayed_;
+    // What was read from each place of Bullet's manifold list, and this step's runs of one
+    // pair's touches, sorted by pair; pairTouches_ joins a pair's runs when it has several.
+    std::vector<ManifoldTouches> manifoldTouches_;
     std::vector<TouchRun> touchRuns_;
-    std::vector<Touch> sortedTouches_;
-    const std::vector<Touch>* touches_ = &collected_;
+    std::vector<Touch> pairTouches_;
     // Collisions handed to callbacks, reused from step to step; one per nesting level, since a
     // callback may make a collider leave and so deliver exits inside a delivery.
     std::vector<std::unique_ptr<Collision>> collisions_;

@@ -50,7 +50,11 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-    return Mat4::perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return projectionMatrix(aspect());
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    return Mat4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 Ray Camera::screenPointToRay(Vec2 screenPoint) const {

@@ -35,6 +35,7 @@ public:
     float aspect() const;
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;  // for a screen of that width / height
     // Starts on the near plane at the point and leads away from the camera; unit direction.
     Ray screenPointToRay(Vec2 screenPoint) const;
     // x, y in pixels; z the distance in front of the camera (negative: behind it).

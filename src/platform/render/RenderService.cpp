@@ -255,7 +255,7 @@ void RenderService::draw(Engine&) {
     }
     frame_.passes.resize(cameraOrder_.size());
     for (std::size_t i = 0; i < cameraOrder_.size(); ++i) {
-        setView(*cameraOrder_[i], frame_.passes[i].camera);
+        setView(*cameraOrder_[i], size, frame_.passes[i].camera);
     }
     if (looked) {
         cullAll();
@@ -417,9 +417,10 @@ void RenderService::prepareBatches() {
     }
 }
 
-void RenderService::setView(const Camera& camera, CameraView& view) {
+// The camera's own matrices, with the screen size this draw already asked for.
+void RenderService::setView(const Camera& camera, Vec2 screen, CameraView& view) {
     view.view = camera.viewMatrix();
-    view.projection = camera.projectionMatrix();
+    view.projection = camera.projectionMatrix(screen.y > 0 ? screen.x / screen.y : 1.0f);
     view.position = camera.transform().position();
     view.forward = camera.transform().forward();
     view.nearPlane = camera.nearClipPlane;

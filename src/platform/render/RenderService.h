@@ -104,7 +104,7 @@ private:
     bool reshapeAll();
     Mat4 worldOf(const Transform& transform, bool& movedOn);
     void prepareBatches();
-    static void setView(const Camera& camera, CameraView& view);
+    static void setView(const Camera& camera, Vec2 screen, CameraView& view);
     void forgetViews(std::size_t from);
     void cullAll();
     void cull(std::size_t pass, const CameraView& view);

@@ -30,7 +30,10 @@ BuildList BuildList::load(const std::filesystem::path& file, std::string& error)
     // The build list sits at the top of the content folder. A scene file that is missing is
     // refused when that scene loads; an absolute path, a "..", a link out of the folder or
     // something that is no regular file is refused now.
-    const std::filesystem::path root = file.has_parent_path() ? file.parent_path() : ".";
+    std::filesystem::path root = file.parent_path();
+    if (root.empty()) {
+        root = ".";
+    }
     for (const BuildEntry& entry : list.entries_) {
         ContentFile scene = checkContentFile(root, entry.file);
         if (!scene.ok() && scene.error != "not found") {

@@ -50,11 +50,15 @@ bool SceneManager::loadScene(std::string_view name) {
 }
 
 std::shared_ptr<const SceneLoadProgress> SceneManager::loadSceneAsync(int buildIndex) {
-    return request(buildList_.byIndex(buildIndex), "#" + std::to_string(buildIndex));
+    std::string asked = "#";  // appended, not prefixed: GCC 12 warns falsely on "#" + string
+    asked += std::to_string(buildIndex);
+    return request(buildList_.byIndex(buildIndex), asked);
 }
 
 std::shared_ptr<const SceneLoadProgress> SceneManager::loadSceneAsync(std::string_view name) {
-    return request(buildList_.byName(name), "\"" + std::string(name) + "\"");
+    std::string asked = "\"";
+    asked.append(name).append("\"");
+    return request(buildList_.byName(name), asked);
 }
 
 std::string SceneManager::loadNow(std::string_view nameOrIndex) {

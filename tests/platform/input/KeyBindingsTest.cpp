@@ -1,9 +1,14 @@
 // The key table: names to key numbers, entries in key order, and bad files rejected with the
 // file and entry named.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 
+#include "platform/core/ContentFile.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/KeyNames.h"
@@ -77,8 +82,32 @@ TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
         EXPECT_TRUE(read.bindings.empty()) << c.text;
         EXPECT_EQ(read.error.rfind(c.message, 0), 0u) << read.error;
     }
-    const KeyBindingsResult missing = loadKeyBindings("/nonexistent/keys.json");
-    EXPECT_EQ(missing.error, "/nonexistent/keys.json: cannot open the key bindings");
+}
+
+// The table is read as a regular file under the content size limit: a folder, a device or a
+// huge file is refused by name, never read.
+TEST(KeyBindingsFile, WhatIsNotASmallRegularFileIsRefusedWithItsReason) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("cr-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path huge = folder / "huge.json";
+    { std::ofstream out(huge); }
+    std::filesystem::resize_file(huge, kContentFileLimit + 1);
+    struct Case {
+        std::filesystem::path path;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{"/nonexistent/keys.json", "not found"}, Case{folder, "a directory, not a file"},
+          Case{"/dev/zero", "not a regular file"}, Case{huge, "larger than"}}) {
+        const KeyBindingsResult read = loadKeyBindings(c.path);
+        EXPECT_EQ(
+            read.error.rfind(c.path.string() + ": cannot open the key bindings: " + c.reason, 0),
+            0u)
+            << read.error;
+        EXPECT_TRUE(read.bindings.empty());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
