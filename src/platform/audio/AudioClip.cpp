@@ -103,6 +103,41 @@ AudioClip AudioClip::fromSamples(std::string name, int sampleRate, int channels,
     return clip;
 }
 
+AudioClip AudioClip::deferred(std::string name, int sampleRate, int channels, std::int64_t frames,
+                              std::function<std::vector<float>()> make) {
+    if (channels != 1 && channels != 2) {
+        throw ClipError("has " + std::to_string(channels) +
+                        " channels; only mono and stereo are supported");
+    }
+    if (sampleRate <= 0) {
+        throw ClipError("has no sample rate");
+    }
+    if (frames <= 0 || !make) {
+        throw ClipError("has no samples");
+    }
+    auto data = std::make_shared<Data>();
+    data->name = std::move(name);
+    data->sampleRate = sampleRate;
+    data->channels = channels;
+    data->frames = frames;
+    data->make = std::move(make);
+    AudioClip clip;
+    clip.data_ = std::move(data);
+    return clip;
+}
+
+const float* AudioClip::samples() const {
+    const Data& data = *data_;
+    // Whichever thread asks first makes them; the others wait for that one.
+    std::call_once(data.made, [&data] {
+        if (data.make) {
+            data.samples = data.make();
+            data.make = nullptr;
+        }
+    });
+    return data.samples.data();
+}
+
 const std::string& AudioClip::name() const {
     static const std::string none;
     return data_ ? data_->name : none;

@@ -2,9 +2,13 @@
 // A sound as decoded samples: float, interleaved, mono or stereo, at the rate it was made at
 // (the mixer resamples while it plays). A clip is a shared, immutable value: copies are cheap
 // and point at the same samples, so sources, voices and the audio thread can all hold one.
+// A clip made from a description knows its length at once but makes its samples only when they
+// are first asked for, so a run that never sounds it never pays for them.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +32,10 @@ public:
     // `samples` holds frames() * channels values; channels is 1 or 2. Throws ClipError.
     static AudioClip fromSamples(std::string name, int sampleRate, int channels,
                                  std::vector<float> samples);
+    // A clip of `frames` frames whose samples `make` returns when first needed; `make` must
+    // return exactly frames * channels values.
+    static AudioClip deferred(std::string name, int sampleRate, int channels, std::int64_t frames,
+                              std::function<std::vector<float>()> make);
 
     explicit operator bool() const { return data_ != nullptr; }
     const std::string& name() const;
@@ -38,8 +46,10 @@ public:
     float length() const;
     // Sample `channel` of frame `frame`; both must be in range.
     float sample(std::int64_t frame, int channel) const {
-        return data_->samples[static_cast<std::size_t>(frame * data_->channels + channel)];
+        return samples()[static_cast<std::size_t>(frame * data_->channels + channel)];
     }
+    // All frames() * channels() values, interleaved, made now if not yet; needs a clip.
+    const float* samples() const;
 
     friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.data_ == b.data_; }
 
@@ -49,7 +59,9 @@ private:
         int sampleRate = 0;
         int channels = 0;
         std::int64_t frames = 0;
-        std::vector<float> samples;
+        mutable std::once_flag made;
+        mutable std::function<std::vector<float>()> make;  // empty once made
+        mutable std::vector<float> samples;
     };
     std::shared_ptr<const Data> data_;
 };

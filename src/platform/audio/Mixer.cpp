@@ -99,15 +99,17 @@ bool Mixer::move(Voice& voice, double delta) {
     return true;  // pitch 0 holds the voice where it is
 }
 
-float Mixer::sampleAt(const Voice& voice, int channel) {
+float Mixer::sampleAt(const Voice& voice, const float* samples, int channel) {
     const AudioClip& clip = voice.clip;
     const std::int64_t last = clip.frames() - 1;
     const double at = std::clamp(voice.position, 0.0, static_cast<double>(last));
     const auto i = static_cast<std::int64_t>(at);
     const float frac = static_cast<float>(at - static_cast<double>(i));
     const std::int64_t next = i < last ? i + 1 : (voice.params.loop ? 0 : last);
-    const float a = clip.sample(i, channel);
-    return a + (clip.sample(next, channel) - a) * frac;
+    const int channels = clip.channels();
+    const float a = samples[static_cast<std::size_t>(i * channels + channel)];
+    const float b = samples[static_cast<std::size_t>(next * channels + channel)];
+    return a + (b - a) * frac;
 }
 
 void Mixer::advance(double seconds) {
@@ -123,14 +125,16 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         const double step = static_cast<double>(v.clip.sampleRate()) / rate * v.params.pitch;
         const float gain = std::max(0.0f, v.params.gain) * volume_;
         const bool stereoClip = v.clip.channels() == 2;
+        const float* samples = v.clip.samples();
         for (int f = 0; f < frames; ++f) {
             float* frame = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
             if (channels == 1) {
                 frame[0] +=
-                    gain * (stereoClip ? 0.5f * (sampleAt(v, 0) + sampleAt(v, 1)) : sampleAt(v, 0));
+                    gain * (stereoClip ? 0.5f * (sampleAt(v, samples, 0) + sampleAt(v, samples, 1))
+                                       : sampleAt(v, samples, 0));
             } else {
-                frame[0] += gain * sampleAt(v, 0);
-                frame[1] += gain * sampleAt(v, stereoClip ? 1 : 0);
+                frame[0] += gain * sampleAt(v, samples, 0);
+                frame[1] += gain * sampleAt(v, samples, stereoClip ? 1 : 0);
             }
             if (!move(v, step)) {
                 return true;

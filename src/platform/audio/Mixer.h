@@ -70,7 +70,7 @@ private:
     Voice* find(VoiceId id);
     // Moves by `delta` clip frames; false once a voice that does not loop runs off an end.
     static bool move(Voice& voice, double delta);
-    static float sampleAt(const Voice& voice, int channel);
+    static float sampleAt(const Voice& voice, const float* samples, int channel);
 
     std::vector<Voice> voices_;
     float volume_ = 1;

@@ -51,6 +51,12 @@ public:
         if (commands.empty()) {
             return;
         }
+        // Clips made from descriptions make their samples here, not on the audio thread.
+        for (const VoiceCommand& command : commands) {
+            if (command.kind == VoiceCommand::Kind::Start && command.clip) {
+                command.clip.samples();
+            }
+        }
         std::lock_guard lock(mutex_);
         inbox_.insert(inbox_.end(), commands.begin(), commands.end());
     }

@@ -1,5 +1,6 @@
 #include "platform/audio/Tone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -87,9 +88,13 @@ ToneRecipe toneRecipeFromJson(const nlohmann::json& j) {
     return recipe;
 }
 
-AudioClip makeTone(std::string name, const ToneRecipe& recipe) {
-    const auto frames = static_cast<std::size_t>(
+std::int64_t toneFrames(const ToneRecipe& recipe) {
+    return static_cast<std::int64_t>(
         std::max(1.0, std::round(static_cast<double>(recipe.seconds) * kToneSampleRate)));
+}
+
+std::vector<float> toneSamples(const ToneRecipe& recipe) {
+    const auto frames = static_cast<std::size_t>(toneFrames(recipe));
     const double fadeFrames = static_cast<double>(recipe.fade) * kToneSampleRate;
     std::vector<float> samples(frames);
     double phase = 0;
@@ -106,7 +111,12 @@ AudioClip makeTone(std::string name, const ToneRecipe& recipe) {
         samples[i] = static_cast<float>(gain) * wave(recipe.shape, phase, noise);
         phase += hz / kToneSampleRate;
     }
-    return AudioClip::fromSamples(std::move(name), kToneSampleRate, 1, std::move(samples));
+    return samples;
+}
+
+AudioClip makeTone(std::string name, const ToneRecipe& recipe) {
+    return AudioClip::deferred(std::move(name), kToneSampleRate, 1, toneFrames(recipe),
+                               [recipe] { return toneSamples(recipe); });
 }
 
 }  // namespace cr

@@ -3,8 +3,10 @@
 // audio assets: {"tone": 880, "seconds": 0.08, "shape": "square"}. Optional: "to" (end
 // frequency of a sweep), "volume" (0..1, default 0.5), "fade" (seconds at each end, default
 // 0.005; 0 for seamless loops), "seed" (for "noise"). Shapes: sine, square, triangle, saw, noise.
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -26,6 +28,9 @@ inline constexpr int kToneSampleRate = 22050;
 
 // Throws ClipError naming the bad or unknown entry.
 ToneRecipe toneRecipeFromJson(const nlohmann::json& j);
+// The clip knows its length at once; its samples are made when first asked for.
 AudioClip makeTone(std::string name, const ToneRecipe& recipe);
+std::int64_t toneFrames(const ToneRecipe& recipe);
+std::vector<float> toneSamples(const ToneRecipe& recipe);
 
 }  // namespace cr

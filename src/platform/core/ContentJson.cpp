@@ -1,5 +1,8 @@
 #include "platform/core/ContentJson.h"
 
+#include <clocale>
+#include <cmath>
+
 namespace cr {
 
 namespace {
@@ -71,6 +74,340 @@ private:
 };
 
 }  // namespace
+
+namespace json_detail {
+
+namespace {
+
+bool space(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(unsigned char c) {
+    if (digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Four hex digits; -1 if they are not.
+int hex4(const unsigned char* at) {
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int h = hexValue(at[i]);
+        if (h < 0) {
+            return -1;
+        }
+        value = value * 16 + h;
+    }
+    return value;
+}
+
+// One well-formed UTF-8 sequence starting at a byte of 0x80 or more; advances past it.
+bool utf8(const unsigned char*& at, const unsigned char* end) {
+    const unsigned char c = *at;
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+    } else if (c == 0xE0) {
+        more = 2, low = 0xA0;
+    } else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) {
+        more = 2;
+    } else if (c == 0xED) {
+        more = 2, high = 0x9F;
+    } else if (c == 0xF0) {
+        more = 3, low = 0x90;
+    } else if (c >= 0xF1 && c <= 0xF3) {
+        more = 3;
+    } else if (c == 0xF4) {
+        more = 3, high = 0x8F;
+    } else {
+        return false;
+    }
+    if (end - at <= more) {
+        return false;
+    }
+    for (int i = 1; i <= more; ++i) {
+        const unsigned char b = at[i];
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) {
+            return false;
+        }
+    }
+    at += more + 1;
+    return true;
+}
+
+// A string from its opening quote; advances past the closing one. Escaped surrogates are
+// left to the library.
+bool scanString(const unsigned char*& at, const unsigned char* end) {
+    ++at;
+    while (at != end) {
+        const unsigned char c = *at;
+        if (c == '"') {
+            ++at;
+            return true;
+        }
+        if (c < 0x20) {
+            return false;
+        }
+        if (c == '\\') {
+            if (end - at < 2) {
+                return false;
+            }
+            const unsigned char e = at[1];
+            if (e == 'u') {
+                if (end - at < 6) {
+                    return false;
+                }
+                const int code = hex4(at + 2);
+                if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) {
+                    return false;
+                }
+                at += 6;
+            } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' ||
+                       e == 'r' || e == 't') {
+                at += 2;
+            } else {
+                return false;
+            }
+        } else if (c >= 0x80) {
+            if (!utf8(at, end)) {
+                return false;
+            }
+        } else {
+            ++at;
+        }
+    }
+    return false;
+}
+
+// A number by the JSON grammar whose value is finite; advances past it.
+bool scanNumber(const unsigned char*& at, const unsigned char* end) {
+    const unsigned char* start = at;
+    if (at != end && *at == '-') {
+        ++at;
+    }
+    if (at == end || !digit(*at)) {
+        return false;
+    }
+    if (*at == '0') {
+        ++at;
+    } else {
+        while (at != end && digit(*at)) {
+            ++at;
+        }
+    }
+    if (at != end && *at == '.') {
+        ++at;
+        if (at == end || !digit(*at)) {
+            return false;
+        }
+        while (at != end && digit(*at)) {
+            ++at;
+        }
+    }
+    bool exponent = false;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        exponent = true;
+        ++at;
+        if (at != end && (*at == '+' || *at == '-')) {
+            ++at;
+        }
+        if (at == end || !digit(*at)) {
+            return false;
+        }
+        while (at != end && digit(*at)) {
+            ++at;
+        }
+    }
+    if (exponent || at - start > 300) {
+        // Only these can be too large for a double; the library refuses those.
+        const std::string token(start, at);
+        if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool scanWord(const unsigned char*& at, const unsigned char* end, std::string_view word) {
+    if (static_cast<std::size_t>(end - at) < word.size() ||
+        std::string_view(reinterpret_cast<const char*>(at), word.size()) != word) {
+        return false;
+    }
+    at += word.size();
+    return true;
+}
+
+void appendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool plainJson(std::string_view text) {
+    const char* point = std::localeconv()->decimal_point;
+    if (point == nullptr || point[0] != '.' || point[1] != '\0') {
+        return false;
+    }
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = at + text.size();
+    std::vector<bool> inObject;
+    enum class Next { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose };
+    Next next = Next::Value;
+    for (;;) {
+        while (at != end && space(*at)) {
+            ++at;
+        }
+        if (at == end) {
+            return false;
+        }
+        const unsigned char c = *at;
+        bool value = false;  // a whole value just ended
+        switch (next) {
+            case Next::ValueOrClose:
+                if (c == ']') {
+                    ++at;
+                    inObject.pop_back();
+                    value = true;
+                    break;
+                }
+                [[fallthrough]];
+            case Next::Value:
+                if (c == '{') {
+                    ++at;
+                    inObject.push_back(true);
+                    next = Next::KeyOrClose;
+                } else if (c == '[') {
+                    ++at;
+                    inObject.push_back(false);
+                    next = Next::ValueOrClose;
+                } else if (c == '"') {
+                    if (!scanString(at, end)) {
+                        return false;
+                    }
+                    value = true;
+                } else if (c == 't' || c == 'f' || c == 'n') {
+                    if (!scanWord(at, end, c == 't' ? "true" : c == 'f' ? "false" : "null")) {
+                        return false;
+                    }
+                    value = true;
+                } else {
+                    if (!scanNumber(at, end)) {
+                        return false;
+                    }
+                    value = true;
+                }
+                break;
+            case Next::KeyOrClose:
+                if (c == '}') {
+                    ++at;
+                    inObject.pop_back();
+                    value = true;
+                    break;
+                }
+                [[fallthrough]];
+            case Next::Key:
+                if (c != '"' || !scanString(at, end)) {
+                    return false;
+                }
+                next = Next::Colon;
+                break;
+            case Next::Colon:
+                if (c != ':') {
+                    return false;
+                }
+                ++at;
+                next = Next::Value;
+                break;
+            case Next::CommaOrClose:
+                ++at;
+                if (c == ',') {
+                    next = inObject.back() ? Next::Key : Next::Value;
+                } else if (c == (inObject.back() ? '}' : ']')) {
+                    inObject.pop_back();
+                    value = true;
+                } else {
+                    return false;
+                }
+                break;
+        }
+        if (value) {
+            if (inObject.empty()) {
+                while (at != end && space(*at)) {
+                    ++at;
+                }
+                return at == end;
+            }
+            next = Next::CommaOrClose;
+        }
+    }
+}
+
+void readString(const char*& at, std::string& out) {
+    out.clear();
+    ++at;
+    for (;;) {
+        const char* run = at;
+        while (*at != '"' && *at != '\\') {
+            ++at;
+        }
+        out.append(run, at);
+        if (*at == '"') {
+            ++at;
+            return;
+        }
+        const char e = at[1];
+        at += 2;
+        switch (e) {
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u':
+                appendUtf8(out,
+                           static_cast<unsigned>(hex4(reinterpret_cast<const unsigned char*>(at))));
+                at += 4;
+                break;
+            default:  // quote, backslash, slash
+                out.push_back(e);
+                break;
+        }
+    }
+}
+
+}  // namespace json_detail
 
 void JsonDepth::refuse() {
     throw JsonRefused("nested deeper than " + std::to_string(kMaxContentJsonDepth) + " levels");

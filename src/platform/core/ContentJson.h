@@ -2,11 +2,14 @@
 // JSON from content files, with a bound on nesting and numbers: the readers walk what they
 // parse recursively, so a file nested thousands deep must be refused before it reaches them,
 // and a number too large for a double is a refusal, not an unexpected exception.
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cr {
 
@@ -40,10 +43,142 @@ private:
     std::size_t open_ = 0;
 };
 
+namespace json_detail {
+
+// True when `text` is one JSON value the quick reader below gives the same events for as the
+// library's parser: well-formed, no byte order mark, every number finite, the C locale's
+// decimal point. Anything else (every error included) goes to the library's parser, so its
+// messages and positions are what the reader reports.
+bool plainJson(std::string_view text);
+
+// The library parser's number rules: a whole number is unsigned, or signed when negative,
+// unless it does not fit; then, like every other number, a double.
+template <class Sax>
+bool number(Sax& sax, std::string& token) {
+    const bool whole = token.find_first_of(".eE") == std::string::npos;
+    if (whole) {
+        char* end = nullptr;
+        errno = 0;
+        if (token.front() == '-') {
+            const long long x = std::strtoll(token.c_str(), &end, 10);
+            if (errno == 0) {
+                return sax.number_integer(static_cast<nlohmann::json::number_integer_t>(x));
+            }
+        } else {
+            const unsigned long long x = std::strtoull(token.c_str(), &end, 10);
+            if (errno == 0) {
+                return sax.number_unsigned(static_cast<nlohmann::json::number_unsigned_t>(x));
+            }
+        }
+    }
+    return sax.number_float(std::strtod(token.c_str(), nullptr), token);
+}
+
+void readString(const char*& at, std::string& out);
+
+// Walks text that plainJson accepted, sending the events the library's parser sends.
+template <class Sax>
+void plainSax(std::string_view text, Sax& sax) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::vector<bool> inObject;  // per open list or object
+    bool expectKey = false;
+    std::string buffer;
+    constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
+    while (at != end) {
+        switch (*at) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case '\r':
+            case ':':
+                ++at;
+                break;
+            case ',':
+                expectKey = inObject.back();
+                ++at;
+                break;
+            case '{':
+                ++at;
+                if (!sax.start_object(kUnknownSize)) {
+                    return;
+                }
+                inObject.push_back(true);
+                expectKey = true;
+                break;
+            case '[':
+                ++at;
+                if (!sax.start_array(kUnknownSize)) {
+                    return;
+                }
+                inObject.push_back(false);
+                break;
+            case '}':
+            case ']': {
+                const bool object = *at++ == '}';
+                inObject.pop_back();
+                if (!(object ? sax.end_object() : sax.end_array())) {
+                    return;
+                }
+                break;
+            }
+            case '"':
+                readString(at, buffer);
+                if (expectKey) {
+                    expectKey = false;
+                    if (!sax.key(buffer)) {
+                        return;
+                    }
+                } else if (!sax.string(buffer)) {
+                    return;
+                }
+                break;
+            case 't':
+                at += 4;
+                if (!sax.boolean(true)) {
+                    return;
+                }
+                break;
+            case 'f':
+                at += 5;
+                if (!sax.boolean(false)) {
+                    return;
+                }
+                break;
+            case 'n':
+                at += 4;
+                if (!sax.null()) {
+                    return;
+                }
+                break;
+            default: {
+                const char* start = at;
+                while (at != end && (*at == '-' || *at == '+' || *at == '.' || *at == 'e' ||
+                                     *at == 'E' || (*at >= '0' && *at <= '9'))) {
+                    ++at;
+                }
+                buffer.assign(start, at);
+                if (!number(sax, buffer)) {
+                    return;
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace json_detail
+
 // Runs `sax` over `text` as parseContentJson parses it; a number out of range becomes a
 // JsonRefused. The handler checks depth itself (JsonDepth).
 template <class Sax>
 void saxContentJson(std::string_view text, Sax& sax) {
+    // Content is almost always plain: a quick reader gives its events; the library's parser
+    // takes the rest and reports the errors.
+    if (json_detail::plainJson(text)) {
+        json_detail::plainSax(text, sax);
+        return;
+    }
     try {
         nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
     } catch (const nlohmann::json::out_of_range& e) {

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "platform/core/ContentFile.h"
+#include "platform/core/ContentJson.h"
 
 namespace cr {
 namespace {
@@ -673,6 +674,14 @@ std::string splitContainer(const std::vector<unsigned char>& bytes, Container& c
 // Images and textures are dropped before tinygltf sees them: meshes take their colours from
 // materials, and its image path reads buffer views unchecked.
 std::string cleanJson(std::string& json) {
+    // Well-formed JSON that names none of them (not even escaped) goes as it is: tinygltf reads
+    // the same model from it as from the parsed and written-out copy.
+    if (json.find("\\u") == std::string::npos && json.find("\"images\"") == std::string::npos &&
+        json.find("\"textures\"") == std::string::npos &&
+        json.find("\"samplers\"") == std::string::npos && json_detail::plainJson(json) &&
+        json.front() == '{') {
+        return {};
+    }
     nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
     if (document.is_discarded()) {
         return "malformed JSON";

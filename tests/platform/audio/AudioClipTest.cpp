@@ -199,6 +199,36 @@ TEST_F(AudioClipFiles, AToneDescribedAlikeIsMadeOnceWhileItIsInUse) {
     EXPECT_NEAR(changed.length(), 0.2f, 1.0f / kToneSampleRate);
 }
 
+TEST(DeferredClip, KnowsItsLengthAtOnceAndMakesItsSamplesOnceWhenFirstAsked) {
+    int made = 0;
+    AudioClip clip = AudioClip::deferred("later", 8000, 2, 3, [&made] {
+        ++made;
+        return std::vector<float>{0, 1, 2, 3, 4, 5};
+    });
+    EXPECT_EQ(clip.frames(), 3);
+    EXPECT_FLOAT_EQ(clip.length(), 3.0f / 8000);
+    EXPECT_EQ(made, 0) << "length and format come without the samples";
+    AudioClip copy = clip;
+    EXPECT_FLOAT_EQ(copy.sample(2, 1), 5.0f);
+    EXPECT_FLOAT_EQ(clip.sample(1, 0), 2.0f);
+    EXPECT_EQ(made, 1) << "copies share the samples made once";
+    EXPECT_THROW(AudioClip::deferred("none", 8000, 1, 0, [] { return std::vector<float>{}; }),
+                 ClipError);
+    EXPECT_THROW(AudioClip::deferred("bad", 8000, 3, 1, [] { return std::vector<float>{0}; }),
+                 ClipError);
+}
+
+TEST(DeferredClip, AToneHasTheFramesItsSamplesFill) {
+    for (double seconds : {0.002, 0.0499, 0.08, 1.0}) {
+        SCOPED_TRACE(seconds);
+        ToneRecipe recipe = toneRecipeFromJson({{"tone", 440}, {"seconds", seconds}});
+        AudioClip clip = makeTone("t", recipe);
+        EXPECT_EQ(static_cast<std::int64_t>(toneSamples(recipe).size()), clip.frames());
+        EXPECT_EQ(clip.frames(), toneFrames(recipe));
+        EXPECT_FLOAT_EQ(clip.sample(clip.frames() - 1, 0), toneSamples(recipe).back());
+    }
+}
+
 TEST_F(AudioClipFiles, EveryToneShapeStaysWithinItsVolume) {
     for (const char* shape : {"sine", "square", "triangle", "saw", "noise"}) {
         SCOPED_TRACE(shape);

@@ -86,5 +86,97 @@ TEST(ContentJsonTest, ALongListComesBackWholeInOrderAndTheLastOfARepeatedKeyWins
               nlohmann::json::parse(R"({"a": "two", "b": [true, null]})"));
 }
 
+// Every event a reader sees, in order, with the kind of each number and its text.
+class EventLog {
+public:
+    std::vector<std::string> events;
+    bool null() { return note("null"); }
+    bool boolean(bool v) { return note(v ? "true" : "false"); }
+    bool number_integer(nlohmann::json::number_integer_t v) {
+        return note("int " + std::to_string(v));
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) {
+        return note("unsigned " + std::to_string(v));
+    }
+    bool number_float(nlohmann::json::number_float_t v, const std::string& text) {
+        return note("float " + nlohmann::json(v).dump() + " " + text);
+    }
+    bool string(std::string& v) { return note("string " + nlohmann::json(v).dump()); }
+    bool binary(nlohmann::json::binary_t&) { return note("binary"); }
+    bool key(std::string& k) { return note("key " + nlohmann::json(k).dump()); }
+    bool start_object(std::size_t n) { return note("{" + std::to_string(n)); }
+    bool end_object() { return note("}"); }
+    bool start_array(std::size_t n) { return note("[" + std::to_string(n)); }
+    bool end_array() { return note("]"); }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        return note(std::string("error ") + e.what());
+    }
+
+private:
+    bool note(std::string event) {
+        events.push_back(std::move(event));
+        return true;
+    }
+};
+
+// The quick reader must be invisible: for every text, the same events and the same document
+// or error as the library's own parser.
+TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
+    const std::vector<std::string> texts = {
+        R"({"name": "Car0", "position": [0, 1.5, -2], "active": true, "tag": null})",
+        R"([0, -0, 1, -1, 18446744073709551615, 18446744073709551616, -9223372036854775808,
+            -9223372036854775809, 0.1, -0.0, 1e3, 1E-3, 2.5e+2, 1e-400, 123456789012345678901234])",
+        R"(["", "a\"b\\c\/d", "\b\f\n\r\t", "\u0041\u00e9\u20ac\u0000", "é — ✓ 😀"])",
+        R"({"a": {}, "b": [], "c": [{}, [[]]], "a": 2})", " \t\r\n{ \"k\" : [ 1 , 2 ] } \n",
+        "\"alone\"", "7", "true", "null",
+        // What the quick reader leaves to the library, errors included:
+        "", "   ", "{", "[1,]", R"({"a" 1})", R"({"a": 1,})", "[01]", "[1.]", "[.5]", "[+1]",
+        "[1e]", "[-]", "tru", "nul", "[1] x", R"(["\ud83d\ude00"])", R"(["\ud800"])", R"(["\x"])",
+        "[\"a\nb\"]", "[\"\xff\"]", "[\"\xc3\"]", "[\"\xed\xa0\x80\"]", "[1e999]", "[-1e400]",
+        "\xef\xbb\xbf[1]", "{\"a\":1}}", "[1]]", "[}", "{]", "{1:2}", std::string("[1,\0 2]", 7)};
+    constexpr std::size_t kPlain = 9;  // the texts above the errors
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        SCOPED_TRACE(text);
+        EXPECT_EQ(json_detail::plainJson(text), i < kPlain) << "read by the quick reader";
+        EventLog quick, library;
+        try {
+            saxContentJson(text, quick);
+        } catch (const JsonRefused& e) {
+            quick.events.push_back(std::string("refused ") + e.what());
+        }
+        try {
+            nlohmann::json::sax_parse(text, &library);
+        } catch (const nlohmann::json::out_of_range& e) {
+            library.events.push_back(std::string("refused ") + e.what());
+        }
+        // A refusal reads the same apart from our own wording around it.
+        if (!library.events.empty() && library.events.back().rfind("refused ", 0) == 0) {
+            ASSERT_FALSE(quick.events.empty());
+            EXPECT_NE(quick.events.back().find(library.events.back().substr(8)), std::string::npos);
+            quick.events.pop_back();
+            library.events.pop_back();
+        }
+        EXPECT_EQ(quick.events, library.events);
+        std::string mine, theirs;
+        try {
+            mine = parseContentJson(text).dump();
+        } catch (const nlohmann::json::exception& e) {
+            mine = std::string("error ") + e.what();
+        } catch (const JsonRefused&) {
+            mine = "refused";
+        }
+        try {
+            theirs = nlohmann::json::parse(text).dump();
+        } catch (const nlohmann::json::out_of_range&) {
+            theirs = "refused";
+        } catch (const nlohmann::json::exception& e) {
+            theirs = std::string("error ") + e.what();
+        }
+        EXPECT_EQ(mine, theirs);
+    }
+}
+
 }  // namespace
 }  // namespace cr
