@@ -10,14 +10,18 @@ namespace cr {
 void CoinScript::update() {
     // The turn about z alone, not an euler turn composing two turns of nothing each frame. That
     // product leaves plain zeros in x and y (and in z at no angle), so they are set here: the
-    // same quaternion to the sign of its zeros.
+    // same quaternion to the sign of its zeros. It is kept while the angle stays: equal angles
+    // give equal turns to the bit (a zero angle of either sign gives +0 in z).
     Transform& t = transform();
     float degrees = static_cast<float>(speed) * time().frameSeconds();
-    Quat turn = Quat::angleAxis(degrees, Vec3::forward());
-    turn.x = 0.0f;
-    turn.y = 0.0f;
-    turn.z += 0.0f;
-    t.setLocalRotation(t.localRotation() * turn);
+    if (degrees != turnDegrees_) {
+        turnDegrees_ = degrees;
+        turn_ = Quat::angleAxis(degrees, Vec3::forward());
+        turn_.x = 0.0f;
+        turn_.y = 0.0f;
+        turn_.z += 0.0f;
+    }
+    t.setLocalRotation(t.localRotation() * turn_);
 }
 
 void CoinScript::onTriggerEnter(Collider& /*other*/) {
