@@ -149,6 +149,38 @@ struct NotingDispatcher : btCollisionDispatcher {
 
     std::vector<const btPersistentManifold*> refreshed;  // sorted once the pass is done
     btManifoldArray scratch;
+    // Set when a manifold is made or dropped: the list's places may hold others since.
+    bool listChanged = true;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override {
+        listChanged = true;
+        return btCollisionDispatcher::getNewManifold(b0, b1);
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        listChanged = true;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+
+    // Bullet calls back for every pair and only then finds both sides asleep; a pile of
+    // sleeping crates is passed over here with two loads a pair. Bullet's own walk never
+    // drops a pair (its callback always keeps it), so this visits the same pairs in its order.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (info.m_deterministicOverlappingPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+            return;
+        }
+        btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a->isActive() || b->isActive()) {
+                nearCallback(pair, *this, info);
+            }
+        }
+    }
 
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
@@ -653,7 +685,9 @@ void PhysicsWorld::step(float stepSeconds) {
     pullBodyPoses();
     collectTouches();
     // Pairs that stay are worked out only when something hears them (see deliverChanges).
-    const ContactTracker::Changes& changes = tracker_.update(touchingNow_, false);
+    const ContactTracker::Changes& changes = touchesKept_ && tracker_.unchangedSinceUpdate()
+                                                 ? tracker_.noChanges()
+                                                 : tracker_.update(touchingNow_, false);
     deliverChanges(changes);
 }
 
@@ -849,7 +883,42 @@ void PhysicsWorld::readManifold(const btPersistentManifold& manifold, std::uint3
     }
 }
 
+bool PhysicsWorld::keepTouches() {
+    // No manifold made or dropped since the last step: every place holds the manifold it held,
+    // and only the ones this step looked at may show other touches. When those still make the
+    // same runs, this step's runs and pairs are the last step's.
+    NotingDispatcher& dispatcher = core_->dispatcher;
+    auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+    bool kept = !dispatcher.listChanged && manifolds == placesInUse_;
+    dispatcher.listChanged = false;
+    auto sameRuns = [](const std::vector<TouchRun>& x, const std::vector<TouchRun>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const TouchRun& a, const TouchRun& b) {
+                              return a.pair == b.pair && a.pair.trigger == b.pair.trigger &&
+                                     a.slot == b.slot && a.begin == b.begin && a.end == b.end;
+                          });
+    };
+    for (const btPersistentManifold* manifold : dispatcher.refreshed) {
+        if (!kept) {
+            break;
+        }
+        auto slot = static_cast<std::size_t>(manifold->m_index1a);
+        if (slot >= manifolds || manifoldTouches_[slot].manifold != manifold) {
+            return false;
+        }
+        ManifoldTouches& place = manifoldTouches_[slot];
+        keptRuns_.assign(place.runs.begin(), place.runs.end());
+        readManifold(*manifold, static_cast<std::uint32_t>(slot), place);
+        kept = sameRuns(keptRuns_, place.runs);
+    }
+    return kept;
+}
+
 void PhysicsWorld::collectTouches() {
+    touchesKept_ = keepTouches();
+    if (touchesKept_) {
+        return;
+    }
     touchingNow_.clear();
     touchRuns_.clear();
     // Each place of Bullet's manifold list keeps what was read there: a manifold that this
@@ -878,6 +947,7 @@ void PhysicsWorld::collectTouches() {
     for (std::size_t m = manifolds; m < manifoldTouches_.size(); ++m) {
         manifoldTouches_[m].manifold = nullptr;
     }
+    placesInUse_ = manifolds;
     // By pair, then in Bullet's order (place, then point): the same for every run of a game.
     auto byPair = [](const TouchRun& x, const TouchRun& y) {
         if (!(x.pair == y.pair)) {
