@@ -124,6 +124,25 @@ struct SleepAwareWorld : btDiscreteDynamicsWorld {
     void synchronizeMotionStates() override {}
 
 protected:
+    // A body asleep whose every pair is with a sleeping static is an island of its own that
+    // stays asleep: Bullet's island pass only sets it asleep again, and the solve passes it
+    // over. Such bodies are left out of the object list for those two passes, so a pile of
+    // crates on the ground costs them nothing. The others keep their order, so every island
+    // keeps its root and the islands their order; constraints and predictive contacts join
+    // islands in ways not looked at here, so with any of them nothing is left out.
+    void calculateSimulationIslands() override {
+        leaveOutRestingBodies();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        restoreObjects();
+    }
+    void integrateTransforms(btScalar timeStep) override {
+        restoreObjects();
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -131,6 +150,72 @@ protected:
                 body->applyDamping(timeStep);
                 body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
             }
+        }
+    }
+
+private:
+    std::vector<char> kept_;
+    btAlignedObjectArray<btCollisionObject*> allObjects_;
+    bool leftOut_ = false;
+
+    void leaveOutRestingBodies() {
+        if (leftOut_ || m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) {
+            return;
+        }
+        const int count = m_collisionObjects.size();
+        kept_.assign(static_cast<std::size_t>(count), 0);
+        auto keep = [&](const btCollisionObject* object) {
+            int at = object->getWorldArrayIndex();
+            if (at < 0 || at >= count || m_collisionObjects[at] != object) {
+                return false;
+            }
+            kept_[static_cast<std::size_t>(at)] = 1;
+            return true;
+        };
+        auto restingStatic = [](const btCollisionObject* object) {
+            return object->isStaticObject() && object->getActivationState() == ISLAND_SLEEPING;
+        };
+        btOverlappingPairCache* cache = getPairCache();
+        const int pairs = cache->getNumOverlappingPairs();
+        const btBroadphasePair* pair = pairs > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < pairs; ++i) {
+            const auto* a =
+                static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+            const auto* b =
+                static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+            if ((!restingStatic(b) && !keep(a)) || (!restingStatic(a) && !keep(b))) {
+                return;  // an object not where the list says: leave everything in
+            }
+        }
+        auto resting = [&](int i) {
+            const btCollisionObject* object = m_collisionObjects[i];
+            return kept_[static_cast<std::size_t>(i)] == 0 &&
+                   object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                   !object->isStaticOrKinematicObject() &&
+                   object->getActivationState() == ISLAND_SLEEPING;
+        };
+        int left = 0;
+        for (int i = 0; i < count; ++i) {
+            left += resting(i) ? 0 : 1;
+        }
+        if (left == count) {
+            return;
+        }
+        allObjects_.copyFromArray(m_collisionObjects);
+        int to = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!resting(i)) {
+                m_collisionObjects[to++] = allObjects_[i];
+            }
+        }
+        m_collisionObjects.resize(to);
+        leftOut_ = true;
+    }
+
+    void restoreObjects() {
+        if (leftOut_) {
+            m_collisionObjects.copyFromArray(allObjects_);
+            leftOut_ = false;
         }
     }
 };
