@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/Tone.h"
+
 #include <vector>
 
 namespace cr {
@@ -158,6 +160,18 @@ TEST(AudioMixer, CommandsFromTheGameThreadActOnTheVoices) {
     stop.id = 7;
     mixer.apply(stop);
     EXPECT_FALSE(mixer.isPlaying(7));
+}
+
+TEST(AudioMixer, AToneMadeOnlyWhenMixedSoundsItsSamples) {
+    const ToneRecipe recipe = toneRecipeFromJson({{"tone", 440}, {"seconds", 0.01}});
+    const std::vector<float> expected = toneSamples(recipe);
+    Mixer mixer;
+    mixer.start(1, makeTone("beep", recipe), {1, 1, false});
+    std::vector<float> out = mixMono(mixer, static_cast<int>(expected.size()), kToneSampleRate);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_FLOAT_EQ(out[i], expected[i]) << "frame " << i;
+    }
+    EXPECT_FALSE(mixer.isPlaying(1));
 }
 
 }  // namespace
