@@ -167,21 +167,22 @@ private:
         }
     }
 
+    // What a change touches first, close together; the kept pose, seldom used, last.
     GameObject* owner_;
     TransformWatch* watches_ = nullptr;
     const std::uint64_t* keepMark_ = nullptr;
-    std::uint64_t keptAt_ = ~std::uint64_t{0};
-    LocalPose kept_;
-    Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_ = Vec3::one();
     std::uint64_t version_ = 0;
     mutable bool stale_ = true;
     // Set when a child works out its world values: until then every child is stale.
     mutable bool freshChildren_ = false;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
+    std::uint64_t keptAt_ = ~std::uint64_t{0};
+    LocalPose kept_;
 };
 
 }  // namespace cr
