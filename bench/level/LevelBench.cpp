@@ -41,16 +41,6 @@ constexpr long kDriveFrames = 2000;  // the recorded drive reaches the finish at
 constexpr int kSettleFrames = 300;   // crates fall asleep within these
 constexpr int kIdleFrames = 600;
 
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> poll(long /*frame*/) override {
-        std::vector<InputEvent> events;
-        events.swap(queued);
-        return events;
-    }
-    std::vector<InputEvent> queued;
-};
-
 const Timeline& recordedDrive() {
     static const Timeline drive = [] {
         TimelineResult loaded = loadTimeline(fs::path(CR_FIXTURE_DIR) / "drive_to_finish.json");

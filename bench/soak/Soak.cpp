@@ -35,16 +35,6 @@ constexpr int kWarmUpMinutes = 5;  // caches, pools and the allocator's arenas f
 constexpr double kNoiseBytes = 1024.0 * 1024.0;
 constexpr double kNoiseShare = 0.01;
 
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> poll(long /*frame*/) override {
-        std::vector<InputEvent> events;
-        events.swap(queued);
-        return events;
-    }
-    std::vector<InputEvent> queued;
-};
-
 struct Drive {
     std::string scene;
     Timeline timeline;

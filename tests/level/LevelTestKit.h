@@ -19,17 +19,6 @@
 
 namespace cr::testing {
 
-// Hands the events the test queued to the next frame.
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> poll(long /*frame*/) override {
-        std::vector<InputEvent> events;
-        events.swap(queued);
-        return events;
-    }
-    std::vector<InputEvent> queued;
-};
-
 inline std::filesystem::path freshFolder(const std::string& label) {
     static int counter = 0;
     auto folder =

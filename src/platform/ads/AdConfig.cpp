@@ -192,9 +192,7 @@ AdConfigResult loadAdConfig(const std::filesystem::path& file) {
     if (!read.ok()) {
         return {{}, file.string() + ": cannot read the advertiser list: " + read.error};
     }
-    return parseAdConfig(
-        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
-        file.string());
+    return parseAdConfig(read.text(), file.string());
 }
 
 }  // namespace cr

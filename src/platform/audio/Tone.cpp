@@ -10,7 +10,9 @@ namespace cr {
 
 namespace {
 
-float number(const nlohmann::json& j, const char* key, float fallback, float low, float high) {
+// The bounds are doubles: the file's numbers are compared as written, so a value at a bound
+// (0.001 seconds) is inside it, not just outside its nearest float.
+float number(const nlohmann::json& j, const char* key, float fallback, double low, double high) {
     if (!j.contains(key)) {
         return fallback;
     }
@@ -75,10 +77,10 @@ ToneRecipe toneRecipeFromJson(const nlohmann::json& j) {
     ToneRecipe recipe;
     recipe.frequency = number(j, "tone", 440, 1, kHighest);
     recipe.endFrequency = number(j, "to", recipe.frequency, 1, kHighest);
-    recipe.seconds = number(j, "seconds", 0.1f, 0.001f, 60);
+    recipe.seconds = number(j, "seconds", 0.1f, 0.001, 60);
     recipe.volume = number(j, "volume", 0.5f, 0, 1);
     recipe.fade = number(j, "fade", 0.005f, 0, 30);
-    recipe.seed = static_cast<unsigned>(number(j, "seed", 1, 0, 1e9f));
+    recipe.seed = static_cast<unsigned>(number(j, "seed", 1, 0, 1e9));
     if (j.contains("shape")) {
         if (!j.at("shape").is_string()) {
             throw ClipError("\"shape\" must be a text");

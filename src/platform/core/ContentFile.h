@@ -17,6 +17,10 @@ struct ContentFile {
     std::vector<unsigned char> bytes;
     std::string error;  // why it could not be read; empty when read
     bool ok() const { return error.empty(); }
+    // The bytes as text, for the readers that parse it.
+    std::string_view text() const {
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
 };
 
 // Why `name` may not name a content file ("absolute path", "\"..\" in path"); empty when it

@@ -14,4 +14,16 @@ public:
     virtual std::vector<InputEvent> poll(long frame) = 0;
 };
 
+// Events handed over by code (a test, a benchmark, a soak run): each poll takes what was queued
+// since the last.
+class QueuedInput : public InputSource {
+public:
+    std::vector<InputEvent> poll(long /*frame*/) override {
+        std::vector<InputEvent> events;
+        events.swap(queued);
+        return events;
+    }
+    std::vector<InputEvent> queued;
+};
+
 }  // namespace cr

@@ -86,9 +86,7 @@ KeyBindingsResult loadKeyBindings(const std::filesystem::path& path) {
     if (!read.ok()) {
         return {{}, path.string() + ": cannot open the key bindings: " + read.error};
     }
-    return parseKeyBindings(
-        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
-        path.string());
+    return parseKeyBindings(read.text(), path.string());
 }
 
 }  // namespace cr

@@ -386,9 +386,7 @@ TimelineResult loadTimeline(const std::filesystem::path& path) {
     if (!read.ok()) {
         return {{}, path.string() + ": cannot open input timeline: " + read.error};
     }
-    return parseTimeline(
-        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
-        path.string());
+    return parseTimeline(read.text(), path.string());
 }
 
 std::string formatTimeline(const Timeline& timeline) {

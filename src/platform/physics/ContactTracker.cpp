@@ -13,6 +13,7 @@ const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>&
     changes_.entered.clear();
     changes_.stayed.clear();
     changes_.exited.clear();
+    edited_ = false;
     auto same = [](const ColliderPair& x, const ColliderPair& y) {
         return x == y && x.trigger == y.trigger;
     };
@@ -42,8 +43,16 @@ const ContactTracker::Changes& ContactTracker::update(std::vector<ColliderPair>&
     return changes_;
 }
 
+const ContactTracker::Changes& ContactTracker::noChanges() {
+    changes_.entered.clear();
+    changes_.stayed.clear();
+    changes_.exited.clear();
+    return changes_;
+}
+
 std::vector<ColliderPair> ContactTracker::forget(std::uint64_t colliderId) {
     std::vector<ColliderPair> gone;
+    edited_ = true;
     std::erase_if(previous_, [&](const ColliderPair& p) {
         bool match = p.first == colliderId || p.second == colliderId;
         if (match) {
@@ -55,6 +64,7 @@ std::vector<ColliderPair> ContactTracker::forget(std::uint64_t colliderId) {
 }
 
 void ContactTracker::clear() {
+    edited_ = true;
     previous_.clear();
     changes_ = {};
 }

@@ -39,11 +39,16 @@ public:
     // Forgets every pair with this collider and returns them, sorted: their exits.
     std::vector<ColliderPair> forget(std::uint64_t colliderId);
     void clear();
+    // Whether the pairs are still those the last update was given (none forgotten since), and
+    // the empty changes of an update that is given them again.
+    bool unchangedSinceUpdate() const { return !edited_; }
+    const Changes& noChanges();
     const std::vector<ColliderPair>& touching() const { return previous_; }
 
 private:
     std::vector<ColliderPair> previous_;
     Changes changes_;
+    bool edited_ = true;
 };
 
 }  // namespace cr

@@ -124,6 +124,25 @@ struct SleepAwareWorld : btDiscreteDynamicsWorld {
     void synchronizeMotionStates() override {}
 
 protected:
+    // A body asleep whose every pair is with a sleeping static is an island of its own that
+    // stays asleep: Bullet's island pass only sets it asleep again, and the solve passes it
+    // over. Such bodies are left out of the object list for those two passes, so a pile of
+    // crates on the ground costs them nothing. The others keep their order, so every island
+    // keeps its root and the islands their order; constraints and predictive contacts join
+    // islands in ways not looked at here, so with any of them nothing is left out.
+    void calculateSimulationIslands() override {
+        leaveOutRestingBodies();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        restoreObjects();
+    }
+    void integrateTransforms(btScalar timeStep) override {
+        restoreObjects();
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -131,6 +150,72 @@ protected:
                 body->applyDamping(timeStep);
                 body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
             }
+        }
+    }
+
+private:
+    std::vector<char> kept_;
+    btAlignedObjectArray<btCollisionObject*> allObjects_;
+    bool leftOut_ = false;
+
+    void leaveOutRestingBodies() {
+        if (leftOut_ || m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) {
+            return;
+        }
+        const int count = m_collisionObjects.size();
+        kept_.assign(static_cast<std::size_t>(count), 0);
+        auto keep = [&](const btCollisionObject* object) {
+            int at = object->getWorldArrayIndex();
+            if (at < 0 || at >= count || m_collisionObjects[at] != object) {
+                return false;
+            }
+            kept_[static_cast<std::size_t>(at)] = 1;
+            return true;
+        };
+        auto restingStatic = [](const btCollisionObject* object) {
+            return object->isStaticObject() && object->getActivationState() == ISLAND_SLEEPING;
+        };
+        btOverlappingPairCache* cache = getPairCache();
+        const int pairs = cache->getNumOverlappingPairs();
+        const btBroadphasePair* pair = pairs > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < pairs; ++i) {
+            const auto* a =
+                static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+            const auto* b =
+                static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+            if ((!restingStatic(b) && !keep(a)) || (!restingStatic(a) && !keep(b))) {
+                return;  // an object not where the list says: leave everything in
+            }
+        }
+        auto resting = [&](int i) {
+            const btCollisionObject* object = m_collisionObjects[i];
+            return kept_[static_cast<std::size_t>(i)] == 0 &&
+                   object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                   !object->isStaticOrKinematicObject() &&
+                   object->getActivationState() == ISLAND_SLEEPING;
+        };
+        int left = 0;
+        for (int i = 0; i < count; ++i) {
+            left += resting(i) ? 0 : 1;
+        }
+        if (left == count) {
+            return;
+        }
+        allObjects_.copyFromArray(m_collisionObjects);
+        int to = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!resting(i)) {
+                m_collisionObjects[to++] = allObjects_[i];
+            }
+        }
+        m_collisionObjects.resize(to);
+        leftOut_ = true;
+    }
+
+    void restoreObjects() {
+        if (leftOut_) {
+            m_collisionObjects.copyFromArray(allObjects_);
+            leftOut_ = false;
         }
     }
 };
@@ -149,6 +234,38 @@ struct NotingDispatcher : btCollisionDispatcher {
 
     std::vector<const btPersistentManifold*> refreshed;  // sorted once the pass is done
     btManifoldArray scratch;
+    // Set when a manifold is made or dropped: the list's places may hold others since.
+    bool listChanged = true;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override {
+        listChanged = true;
+        return btCollisionDispatcher::getNewManifold(b0, b1);
+    }
+    void releaseManifold(btPersistentManifold* manifold) override {
+        listChanged = true;
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+
+    // Bullet calls back for every pair and only then finds both sides asleep; a pile of
+    // sleeping crates is passed over here with two loads a pair. Bullet's own walk never
+    // drops a pair (its callback always keeps it), so this visits the same pairs in its order.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        if (info.m_deterministicOverlappingPairs) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+            return;
+        }
+        btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (a->isActive() || b->isActive()) {
+                nearCallback(pair, *this, info);
+            }
+        }
+    }
 
     static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info) {
@@ -653,7 +770,9 @@ void PhysicsWorld::step(float stepSeconds) {
     pullBodyPoses();
     collectTouches();
     // Pairs that stay are worked out only when something hears them (see deliverChanges).
-    const ContactTracker::Changes& changes = tracker_.update(touchingNow_, false);
+    const ContactTracker::Changes& changes = touchesKept_ && tracker_.unchangedSinceUpdate()
+                                                 ? tracker_.noChanges()
+                                                 : tracker_.update(touchingNow_, false);
     deliverChanges(changes);
 }
 
@@ -849,7 +968,42 @@ void PhysicsWorld::readManifold(const btPersistentManifold& manifold, std::uint3
     }
 }
 
+bool PhysicsWorld::keepTouches() {
+    // No manifold made or dropped since the last step: every place holds the manifold it held,
+    // and only the ones this step looked at may show other touches. When those still make the
+    // same runs, this step's runs and pairs are the last step's.
+    NotingDispatcher& dispatcher = core_->dispatcher;
+    auto manifolds = static_cast<std::size_t>(dispatcher.getNumManifolds());
+    bool kept = !dispatcher.listChanged && manifolds == placesInUse_;
+    dispatcher.listChanged = false;
+    auto sameRuns = [](const std::vector<TouchRun>& x, const std::vector<TouchRun>& y) {
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const TouchRun& a, const TouchRun& b) {
+                              return a.pair == b.pair && a.pair.trigger == b.pair.trigger &&
+                                     a.slot == b.slot && a.begin == b.begin && a.end == b.end;
+                          });
+    };
+    for (const btPersistentManifold* manifold : dispatcher.refreshed) {
+        if (!kept) {
+            break;
+        }
+        auto slot = static_cast<std::size_t>(manifold->m_index1a);
+        if (slot >= manifolds || manifoldTouches_[slot].manifold != manifold) {
+            return false;
+        }
+        ManifoldTouches& place = manifoldTouches_[slot];
+        keptRuns_.assign(place.runs.begin(), place.runs.end());
+        readManifold(*manifold, static_cast<std::uint32_t>(slot), place);
+        kept = sameRuns(keptRuns_, place.runs);
+    }
+    return kept;
+}
+
 void PhysicsWorld::collectTouches() {
+    touchesKept_ = keepTouches();
+    if (touchesKept_) {
+        return;
+    }
     touchingNow_.clear();
     touchRuns_.clear();
     // Each place of Bullet's manifold list keeps what was read there: a manifold that this
@@ -878,6 +1032,7 @@ void PhysicsWorld::collectTouches() {
     for (std::size_t m = manifolds; m < manifoldTouches_.size(); ++m) {
         manifoldTouches_[m].manifold = nullptr;
     }
+    placesInUse_ = manifolds;
     // By pair, then in Bullet's order (place, then point): the same for every run of a game.
     auto byPair = [](const TouchRun& x, const TouchRun& y) {
         if (!(x.pair == y.pair)) {

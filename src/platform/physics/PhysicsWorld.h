@@ -93,6 +93,7 @@ private:
     void simulateWheels(float stepSeconds);
     void pullBodyPoses();
     void collectTouches();
+    bool keepTouches();
     void readManifold(const btPersistentManifold& manifold, std::uint32_t slot,
                       ManifoldTouches& into);
     std::pair<const Touch*, const Touch*> touchesOf(const ColliderPair& pair);
@@ -130,6 +131,11 @@ private:
     std::vector<ManifoldTouches> manifoldTouches_;
     std::vector<TouchRun> touchRuns_;
     std::vector<Touch> pairTouches_;
+    // Places of the manifold list in use after the last step; whether this step's runs and
+    // pairs are the last step's; the runs a re-read place held, to compare.
+    std::size_t placesInUse_ = 0;
+    bool touchesKept_ = false;
+    std::vector<TouchRun> keptRuns_;
     // Collisions handed to callbacks, reused from step to step; one per nesting level, since a
     // callback may make a collider leave and so deliver exits inside a delivery.
     std::vector<std::unique_ptr<Collision>> collisions_;

@@ -32,19 +32,8 @@ const fs::path kFixtures = CR_FIXTURE_DIR;
 
 class RunnerToolTest : public ::testing::Test {
 protected:
-    RunnerToolTest() {
-        std::string pattern = (fs::temp_directory_path() / "cr_runner_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        scratch_ = pattern;
-        data_ = scratch_ / "data";
-    }
-    ~RunnerToolTest() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
     void SetUp() override {
+        ASSERT_FALSE(scratch_.empty()) << "cannot create a temporary folder";
         if (testing::builtGameBinary().empty()) {
             GTEST_SKIP() << "the game binary is not part of this build";
         }
@@ -56,26 +45,10 @@ protected:
 
     // Starts the game without waiting; its output goes to files in the scratch folder.
     pid_t start(const Args& args) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open((scratch_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open((scratch_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("CHECKPOINT_RUSH_CONTENT", CR_CONTENT_DIR, 1);
-            std::vector<std::string> words = {testing::builtGameBinary()};
-            words.insert(words.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& word : words) {
-                argv.push_back(word.data());
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+        std::vector<std::string> words = {testing::builtGameBinary()};
+        words.insert(words.end(), args.begin(), args.end());
+        return testing::startGameBinary(words, CR_CONTENT_DIR, scratch_ / "stdout.txt",
+                                        scratch_ / "stderr.txt");
     }
 
     // The exit status, or -1 when the game did not end within the time.
@@ -97,8 +70,9 @@ protected:
         return nlohmann::json::parse(lastLine(out), nullptr, false);
     }
 
-    fs::path scratch_;
-    fs::path data_;
+    testing::ScratchFolder folder_{"cr_runner"};
+    const fs::path scratch_ = folder_.path();
+    const fs::path data_ = scratch_ / "data";
 };
 
 TEST_F(RunnerToolTest, StopSignalsEndTheRunAtAFrameEndWithStoreRecordingAndSummary) {

@@ -22,19 +22,8 @@ using testing::readWholeFile;
 
 class WindowModuleTest : public ::testing::Test {
 protected:
-    WindowModuleTest() {
-        std::string pattern = (fs::temp_directory_path() / "cr_window_module_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        scratch_ = pattern;
-        data_ = scratch_ / "data";
-    }
-    ~WindowModuleTest() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
     void SetUp() override {
+        ASSERT_FALSE(scratch_.empty()) << "cannot create a temporary folder";
         if (testing::builtGameBinary().empty()) {
             GTEST_SKIP() << "the game binary is not part of this build";
         }
@@ -76,8 +65,9 @@ protected:
         return game.string();
     }
 
-    fs::path scratch_;
-    fs::path data_;
+    testing::ScratchFolder folder_{"cr_window_module"};
+    const fs::path scratch_ = folder_.path();
+    const fs::path data_ = scratch_ / "data";
 };
 
 bool mentions(const std::string& text, const std::string& word) {

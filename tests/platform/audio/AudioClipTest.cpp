@@ -219,7 +219,8 @@ TEST(DeferredClip, KnowsItsLengthAtOnceAndMakesItsSamplesOnceWhenFirstAsked) {
 }
 
 TEST(DeferredClip, AToneHasTheFramesItsSamplesFill) {
-    for (double seconds : {0.002, 0.0499, 0.08, 1.0}) {
+    // 0.001 and 60 are the bounds a tone may have: both are inside.
+    for (double seconds : {0.001, 0.002, 0.0499, 0.08, 1.0, 60.0}) {
         SCOPED_TRACE(seconds);
         ToneRecipe recipe = toneRecipeFromJson({{"tone", 440}, {"seconds", seconds}});
         AudioClip clip = makeTone("t", recipe);

@@ -65,5 +65,29 @@ TEST(ContactTrackerTest, WithoutTheStayedListEntriesAndExitsAreUnchanged) {
     EXPECT_THAT(tracker.touching(), ElementsAre(IsPair(1u, 2u), IsPair(5u, 6u)));
 }
 
+// The world skips an update when its pairs are those it gave last time: only while nothing
+// was forgotten (or cleared) since, and the skipped update's changes are empty.
+TEST(ContactTrackerTest, PairsCountAsUnchangedOnlyUntilSomethingIsForgotten) {
+    ContactTracker tracker;
+    EXPECT_FALSE(tracker.unchangedSinceUpdate());
+    std::vector<ColliderPair> now = {ColliderPair::of(1, 2, false), ColliderPair::of(3, 4, false)};
+    auto changes = tracker.update(now);
+    EXPECT_THAT(changes.entered, ElementsAre(IsPair(1u, 2u), IsPair(3u, 4u)));
+    EXPECT_TRUE(tracker.unchangedSinceUpdate());
+    const auto& none = tracker.noChanges();
+    EXPECT_TRUE(none.entered.empty());
+    EXPECT_TRUE(none.stayed.empty());
+    EXPECT_TRUE(none.exited.empty());
+
+    tracker.forget(3);
+    EXPECT_FALSE(tracker.unchangedSinceUpdate());
+    now = {ColliderPair::of(1, 2, false)};
+    tracker.update(now);
+    EXPECT_TRUE(tracker.unchangedSinceUpdate());
+    tracker.clear();
+    EXPECT_FALSE(tracker.unchangedSinceUpdate());
+    EXPECT_THAT(tracker.update(now).entered, ElementsAre(IsPair(1u, 2u)));
+}
+
 }  // namespace
 }  // namespace cr

@@ -126,5 +126,65 @@ TEST_F(RigidBodyTest, ACopiedBodyIsIndependent) {
     EXPECT_GT(copy.transform().position().y, o.transform().position().y);
 }
 
+// Resting bodies far off (asleep on the ground, two of them one on the other) must change
+// nothing for bodies that tumble and stack elsewhere: every pose, every step, to the bit.
+TEST(SleepingBodiesAside, ChangeNothingForATumblingStackElsewhere) {
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        bool operator==(const Pose&) const = default;
+    };
+    auto tumble = [](bool cratesAside) {
+        Log log{false};
+        PhysicsWorld world;
+        Engine engine{log};
+        engine.provide(world);
+        Scene& scene = engine.scene();
+        scene.createObject("Ground").addComponent<PlaneCollider>();
+        auto body = [&](const std::string& name, Vec3 position, float mass) -> GameObject& {
+            GameObject& o = scene.createObject(name);
+            o.transform().setPosition(position);
+            o.transform().setRotation(Quat::angleAxis(0.2f * position.y, {0.3f, 1, 0.1f}));
+            o.addComponent<RigidBody>().setMass(mass);
+            o.addComponent<BoxCollider>();
+            return o;
+        };
+        std::vector<GameObject*> aside;
+        if (cratesAside) {
+            for (int i = 0; i < 8; ++i) {
+                aside.push_back(&body("Crate" + std::to_string(i),
+                                      {30.0f + 2.5f * static_cast<float>(i), 0.5f, 0}, 20));
+            }
+            aside.push_back(&body("Crate on top", {30, 1.5f, 0}, 20));
+        }
+        for (int i = 0; i < 250; ++i) {
+            engine.tick(Time::kStepSeconds);
+        }
+        for (GameObject* crate : aside) {
+            EXPECT_TRUE(crate->getComponent<RigidBody>()->isSleeping()) << crate->name();
+        }
+        std::vector<GameObject*> stack;
+        for (int k = 0; k < 5; ++k) {
+            float up = static_cast<float>(k);
+            stack.push_back(&body("Box" + std::to_string(k), {0.15f * up, 0.6f + 1.1f * up, 0}, 5));
+        }
+        std::vector<Pose> poses;
+        for (int i = 0; i < 200; ++i) {
+            engine.tick(Time::kStepSeconds);
+            for (GameObject* o : stack) {
+                poses.push_back({o->transform().position(), o->transform().rotation()});
+            }
+        }
+        return poses;
+    };
+    std::vector<Pose> alone = tumble(false);
+    std::vector<Pose> withCrates = tumble(true);
+    ASSERT_EQ(alone.size(), withCrates.size());
+    EXPECT_NE(alone.front().position, alone.back().position);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_TRUE(alone[i] == withCrates[i]) << "step " << i / 5 << ", box " << i % 5;
+    }
+}
+
 }  // namespace
 }  // namespace cr::test

@@ -178,26 +178,8 @@ protected:
     }
 
     pid_t start(long frames) const {
-        std::vector<std::string> words = args(frames);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int quiet = open("/dev/null", O_RDWR);
-            dup2(quiet, 0);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("CHECKPOINT_RUSH_CONTENT", CR_CONTENT_DIR, 1);
-            setenv("HOME", folder_.path().c_str(), 1);
-            std::vector<char*> argv;
-            for (auto& word : words) {
-                argv.push_back(word.data());
-            }
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+        return testing::startGameBinary(args(frames), CR_CONTENT_DIR, {}, {},
+                                        {{"HOME", folder_.path().string()}});
     }
 
     // The store after a whole run of `frames` frames (0: to the end of the drive).
