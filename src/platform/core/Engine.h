@@ -88,6 +88,8 @@ public:
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Set once shutdown() begins: the scene then goes for good.
+    bool shuttingDown() const { return shutDown_; }
     // Application-quit hooks, the scene's unload, then the services' shutdown. Idempotent.
     void shutdown();
 

@@ -87,9 +87,7 @@ void RenderService::add(Renderer& renderer) {
     buildFrame();
     enlist(renderers_, renderer, [](Renderer& r) -> RenderSlot& { return r.slot_; });
     renderer.cache_.placed = false;  // culled afresh: its kept results are from before it left
-    if (renderer.kind() == Renderer::Kind::Mesh) {
-        meshFor(static_cast<MeshRenderer&>(renderer));
-    }
+    // Its model file is read when its bounds, its look or a query first needs it.
     renderer.moveWatch_.renderer = &renderer;
     renderer.moveWatch_.service = this;
     renderer.transform().watch(renderer.moveWatch_);
@@ -144,7 +142,14 @@ void RenderService::remove(StaticBatch& batch) {
     delist(batches_, batch, [](StaticBatch& b) -> RenderSlot& { return b.slot_; });
 }
 
-void RenderService::sceneUnloading(Engine&, Scene&) {
+void RenderService::sceneUnloading(Engine& engine, Scene&) {
+    if (engine.shuttingDown() && !observed()) {
+        // The last scene, unheard and undrawn: no frame or visibility is read after it, so
+        // its owed placing and culling (and the model files they would read) are dropped.
+        visibilityOwed_ = false;
+        placementOwed_ = false;
+        framePending_ = false;
+    }
     settleVisibility();
     buildFrame();  // a capture after the switch shows the last drawn frame
     unloading_ = true;
@@ -521,7 +526,7 @@ void RenderService::lookUpLook(std::size_t i) {
     Renderer::Cache& cache = renderer.cache_;
     if (renderer.kind() == Renderer::Kind::Mesh) {
         auto& meshRenderer = static_cast<MeshRenderer&>(renderer);
-        const MeshRef& mesh = cache.loaded;
+        const MeshRef& mesh = cache.loadTried ? cache.loaded : meshFor(meshRenderer);
         if (!mesh || cache.batched) {
             return;
         }

@@ -30,7 +30,8 @@ public:
 
 protected:
     explicit Renderer(Kind kind) : kind_(kind) {}
-    const MeshRef& loadedMesh() const { return cache_.loaded; }
+    // The mesh drawn, read on first need once the renderer has been enabled.
+    const MeshRef& loadedMesh() const;
     bool batchedFlag() const { return cache_.batched; }
 
 private:

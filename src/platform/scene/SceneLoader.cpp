@@ -319,16 +319,38 @@ private:
         }
     }
 
-    // The prefab's description with the instance's overrides and own keys laid over it.
-    json mergedPrefab(const json& instance, const std::string& context, int depth) {
+    // The loaded description of an instance's prefab, checked to be one object.
+    const json& prefabBody(const json& instance, const std::string& context, int depth) {
         if (depth > kMaxPrefabDepth) {
             throw SceneError(context + ": prefabs nest too deep (a prefab that contains itself?)");
         }
         const std::string prefabFile = instance["prefab"].get<std::string>();
-        json merged = loadPrefab(prefabFile, context);
-        if (!merged.is_object()) {
+        const json& prefab = loadPrefab(prefabFile, context);
+        if (!prefab.is_object()) {
             throw SceneError(prefabFile + ": a prefab file must hold one object");
         }
+        return prefab;
+    }
+
+    // The prefab's own keys but its components and children, with the instance's laid over.
+    static json prefabTop(const json& prefab, const json& instance) {
+        json top = json::object();
+        for (const auto& [key, value] : prefab.items()) {
+            if (key != "components" && key != "children") {
+                top[key] = value;
+            }
+        }
+        for (const char* key : kObjectKeys) {
+            if (instance.contains(key)) {
+                top[key] = instance[key];
+            }
+        }
+        return top;
+    }
+
+    // The prefab's description with the instance's overrides and own keys laid over it.
+    json mergedPrefab(const json& instance, const std::string& context, int depth) {
+        json merged = prefabBody(instance, context, depth);
         for (const char* key : kObjectKeys) {
             if (instance.contains(key)) {
                 merged[key] = instance[key];
@@ -343,7 +365,7 @@ private:
         }
         if (instance.contains("overrides")) {
             applyOverrides(merged, instance["overrides"],
-                           context + ": prefab " + quote(prefabFile));
+                           context + ": prefab " + quote(instance["prefab"].get<std::string>()));
         }
         return merged;
     }
@@ -474,8 +496,17 @@ private:
             }
             // The merged description only keeps the keys it knows; check the rest here.
             rejectUnknownKeys(description, [&] { return context; });
-            json merged = mergedPrefab(description, context, depth + 1);
             std::string prefabFile = description["prefab"].get<std::string>();
+            if (!description.contains("overrides") && !description.contains("components") &&
+                !description.contains("children")) {
+                // Nothing lands inside the prefab: its components and children are built from
+                // the loaded file itself, without a copy per instance.
+                const json& prefab = prefabBody(description, context, depth + 1);
+                json merged = prefabTop(prefab, description);
+                return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1,
+                                        true, &prefab);
+            }
+            json merged = mergedPrefab(description, context, depth + 1);
             return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1, true);
         }
         if (description.contains("overrides")) {
@@ -498,8 +529,9 @@ private:
         }
     }
 
+    // `body`, when given, holds the components and children in place of `description`.
     GameObject& buildPlainObject(const json& description, GameObject* parent, Origin origin,
-                                 int depth, bool prefabRoot) {
+                                 int depth, bool prefabRoot, const json* body = nullptr) {
         auto context = [&] { return objectContext(origin.file, description, parent); };
         rejectUnknownKeys(description, context);
         if (!description.contains("name") || !description["name"].is_string() ||
@@ -511,19 +543,20 @@ private:
             origin.prefabRoot = &object;
         }
         applyObjectKeys(object, description, origin);
-        if (description.contains("components")) {
-            if (!description["components"].is_array()) {
+        const json& parts = body != nullptr ? *body : description;
+        if (parts.contains("components")) {
+            if (!parts["components"].is_array()) {
                 throw SceneError(where(origin, &object) + ": \"components\" must be a list");
             }
-            for (const auto& component : description["components"]) {
+            for (const auto& component : parts["components"]) {
                 addComponent(object, component, origin);
             }
         }
-        if (description.contains("children")) {
-            if (!description["children"].is_array()) {
+        if (parts.contains("children")) {
+            if (!parts["children"].is_array()) {
                 throw SceneError(where(origin, &object) + ": \"children\" must be a list");
             }
-            for (const auto& child : description["children"]) {
+            for (const auto& child : parts["children"]) {
                 buildObject(child, &object, origin, depth);
             }
         }

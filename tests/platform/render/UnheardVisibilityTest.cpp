@@ -139,5 +139,41 @@ TEST(UnheardVisibilityTest, HeadlessReadsAndLateListenersGetWhatAWindowGets) {
     EXPECT_TRUE(has("E visible"));
 }
 
+// A model file is read when something first needs it: a bounds query, or the frame or the
+// visibility of a draw. A bad one is then logged once; an unheard headless run that ends
+// without asking reads none.
+TEST(UnheardVisibilityTest, AModelFileIsReadWhenFirstNeeded) {
+    auto lines = [](const Log& log, const std::string& name) {
+        return std::count_if(log.recent().begin(), log.recent().end(),
+                             [&](const std::string& l) { return l.find(name) != l.npos; });
+    };
+    {
+        World world;
+        Scene& scene = world.engine.scene();
+        scene.createObject("Camera").addComponent<Camera>();
+        scene.createObject("Missing").addComponent<MeshRenderer>().mesh = "meshes/missing.glb";
+        world.engine.tick(1.0f / 60);
+        world.engine.tick(1.0f / 60);
+        EXPECT_EQ(lines(world.log, "missing.glb"), 0);
+        (void)world.render.lastFrame();
+        EXPECT_EQ(lines(world.log, "missing.glb"), 1);
+
+        auto& car = scene.createObject("Car").addComponent<MeshRenderer>();
+        car.mesh = "meshes/car_body.glb";
+        MeshRef model = world.render.meshes().get("meshes/car_body.glb");
+        ASSERT_NE(model, nullptr);
+        Bounds bounds = car.worldBounds();  // before any draw placed it
+        EXPECT_EQ(bounds.min, model->bounds.min);
+        EXPECT_EQ(bounds.max, model->bounds.max);
+    }
+    World quiet;
+    quiet.engine.scene().createObject("Camera").addComponent<Camera>();
+    quiet.engine.scene().createObject("Missing").addComponent<MeshRenderer>().mesh =
+        "meshes/missing.glb";
+    quiet.engine.tick(1.0f / 60);
+    quiet.engine.shutdown();
+    EXPECT_EQ(lines(quiet.log, "missing.glb"), 0);
+}
+
 }  // namespace
 }  // namespace cr::rendertest
