@@ -846,15 +846,15 @@ void PhysicsWorld::pushGamePoses() {
         }
     }
     for (ColliderCore* standing : standalone_) {
-        placeCollider(*standing);
+        // Asked here rather than in the call: most never move, and the call costs more.
+        if (standing->transform->version() != standing->lastVersion) {
+            placeCollider(*standing);
+        }
     }
 }
 
 void PhysicsWorld::placeCollider(ColliderCore& core) {
     const Transform& t = *core.transform;
-    if (t.version() == core.lastVersion) {
-        return;  // placed at this version already
-    }
     core.lastVersion = t.version();
     Vec3 position = t.position();
     Quat rotation = t.rotation();

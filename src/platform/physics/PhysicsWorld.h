@@ -89,7 +89,7 @@ private:
     void markSubtreeColliders(GameObject& root);
     void pushGamePoses();
     void pushBodyPose(RigidBody& body);
-    void placeCollider(ColliderCore& core);
+    void placeCollider(ColliderCore& core);  // once its version changed
     void simulateWheels(float stepSeconds);
     void pullBodyPoses();
     void collectTouches();
