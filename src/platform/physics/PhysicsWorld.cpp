@@ -856,9 +856,10 @@ void PhysicsWorld::pushGamePoses() {
 void PhysicsWorld::placeCollider(ColliderCore& core) {
     const Transform& t = *core.transform;
     core.lastVersion = t.version();
-    Vec3 position = t.position();
-    Quat rotation = t.rotation();
-    if (position == core.lastPosition && rotation == core.lastRotation) {
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    const bool moved = !(position == core.lastPosition);
+    if (!moved && rotation == core.lastRotation) {
         return;
     }
     btTransform pose = toBt(position, rotation);
@@ -870,7 +871,7 @@ void PhysicsWorld::placeCollider(ColliderCore& core) {
     // A turn that leaves the bounds where they were (a spinning coin's sphere) needs no
     // broadphase update; the bounds are worked out as Bullet's own update does. A sphere
     // at the object's pose that only turned has them where they were without asking.
-    if (!core.turnsInPlace || position != core.lastPosition) {
+    if (moved || !core.turnsInPlace) {
         btVector3 low;
         btVector3 high;
         core.shape->shape->getAabb(pose, low, high);
@@ -883,7 +884,9 @@ void PhysicsWorld::placeCollider(ColliderCore& core) {
             core_->world.updateSingleAabb(core.object.get());
         }
     }
-    core.lastPosition = position;
+    if (moved) {
+        core.lastPosition = position;  // compared only: an equal one may stay
+    }
     core.lastRotation = rotation;
 }
 
