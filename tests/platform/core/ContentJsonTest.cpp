@@ -2,6 +2,7 @@
 // values alike, and long lists come back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,17 @@ TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
             library.events.pop_back();
         }
         EXPECT_EQ(quick.events, library.events);
+        // The one-pass reader reads exactly the plain texts, and what it sent before giving
+        // up on one is where the library starts too.
+        EventLog onePass;
+        EXPECT_EQ(json_detail::quickSax(text, onePass), i < kPlain);
+        if (i < kPlain) {
+            EXPECT_EQ(onePass.events, library.events);
+        } else {
+            ASSERT_LE(onePass.events.size(), library.events.size());
+            EXPECT_TRUE(
+                std::equal(onePass.events.begin(), onePass.events.end(), library.events.begin()));
+        }
         std::string mine, theirs;
         try {
             mine = parseContentJson(text).dump();
