@@ -236,7 +236,7 @@ bool scanNumber(const unsigned char*& at, const unsigned char* end) {
     if (exponent || at - start > 300) {
         // Only these can be too large for a double; the library refuses those.
         const std::string token(start, at);
-        if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+        if (!std::isfinite(toDouble(token))) {
             return false;
         }
     }

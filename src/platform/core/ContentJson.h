@@ -3,12 +3,15 @@
 // parse recursively, so a file nested thousands deep must be refused before it reaches them,
 // and a number too large for a double is a refusal, not an unexpected exception.
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace cr {
@@ -51,6 +54,16 @@ namespace json_detail {
 // messages and positions are what the reader reports.
 bool plainJson(std::string_view text);
 
+// A number's nearest double, as strtod gives it; the quicker reader first.
+inline double toDouble(const std::string& token) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc() && end == token.data() + token.size()) {
+        return value;
+    }
+    return std::strtod(token.c_str(), nullptr);  // out of range: its zero or infinity
+}
+
 // The library parser's number rules: a whole number is unsigned, or signed when negative,
 // unless it does not fit; then, like every other number, a double.
 template <class Sax>
@@ -71,7 +84,7 @@ bool number(Sax& sax, std::string& token) {
             }
         }
     }
-    return sax.number_float(std::strtod(token.c_str(), nullptr), token);
+    return sax.number_float(toDouble(token), token);
 }
 
 void readString(const char*& at, std::string& out);
@@ -190,9 +203,14 @@ bool quickSax(std::string_view text, Sax& sax) {
     enum class Next { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose };
     Next next = Next::Value;
     // A string already checked, decoded into `buffer`.
-    auto decode = [&buffer](const unsigned char* start) {
+    auto decode = [&buffer, &at](const unsigned char* start) {
         const char* from = reinterpret_cast<const char*>(start);
-        readString(from, buffer);
+        const char* to = reinterpret_cast<const char*>(at);
+        if (std::memchr(from, '\\', static_cast<std::size_t>(to - from)) == nullptr) {
+            buffer.assign(from + 1, to - 1);  // nothing escaped: the bytes between the quotes
+        } else {
+            readString(from, buffer);
+        }
     };
     for (;;) {
         while (at != end && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')) {
