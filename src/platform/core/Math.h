@@ -91,11 +91,25 @@ struct Quat {
 
     // Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
-    Quat normalized() const;
+    // Inline with the products below: a transform's every change runs them. The same
+    // expressions wherever they compile, so the same bits (no fused multiply-adds are enabled).
+    Quat normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        return l > 1e-9f ? Quat{x / l, y / l, z / l, w / l} : identity();
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
 
-    friend Quat operator*(Quat a, Quat b);
-    friend Vec3 operator*(Quat q, Vec3 v);
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend Vec3 operator*(Quat q, Vec3 v) {
+        Vec3 u{q.x, q.y, q.z};
+        Vec3 t = cross(u, v) * 2.0f;
+        return v + t * q.w + cross(u, t);
+    }
     friend bool operator==(Quat a, Quat b) = default;
 };
 

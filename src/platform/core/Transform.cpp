@@ -41,17 +41,6 @@ Transform* Transform::parent() const {
     return p != nullptr ? &p->transform() : nullptr;
 }
 
-void Transform::changed() {
-    ++version_;
-    if (!stale_) {
-        stale_ = true;
-        notifyWatches();
-        for (GameObject* child : owner_->children()) {
-            child->transform().markStale();
-        }
-    }
-}
-
 void Transform::markStale() {
     if (stale_) {
         return;  // everything below is stale already
@@ -59,6 +48,13 @@ void Transform::markStale() {
     stale_ = true;
     ++version_;
     notifyWatches();
+    if (freshChildren_) {
+        markChildrenStale();
+    }
+}
+
+void Transform::markChildrenStale() {
+    freshChildren_ = false;
     for (GameObject* child : owner_->children()) {
         child->transform().markStale();
     }
@@ -72,6 +68,7 @@ void Transform::recompute() const {
         worldPosition_ = p->transformPoint(localPosition_);
         worldRotation_ = (p->rotation() * localRotation_).normalized();
         worldScale_ = cr::scale(p->lossyScale(), localScale_);
+        p->freshChildren_ = true;
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;

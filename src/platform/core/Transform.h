@@ -135,8 +135,20 @@ private:
     friend class GameObject;
     friend class Scene;
     // This transform's own values changed (or its parent did): it and its subtree go stale.
-    void changed();
+    // Inline, as a turning object calls it every frame; the children are visited only when
+    // one of them was read since, as below a stale one everything is stale.
+    void changed() {
+        ++version_;
+        if (!stale_) {
+            stale_ = true;
+            notifyWatches();
+            if (freshChildren_) {
+                markChildrenStale();
+            }
+        }
+    }
     void markStale();
+    void markChildrenStale();
     void refresh() const {
         if (stale_) {
             recompute();
@@ -155,19 +167,22 @@ private:
         }
     }
 
+    // What a change touches first, close together; the kept pose, seldom used, last.
     GameObject* owner_;
     TransformWatch* watches_ = nullptr;
     const std::uint64_t* keepMark_ = nullptr;
-    std::uint64_t keptAt_ = ~std::uint64_t{0};
-    LocalPose kept_;
+    std::uint64_t version_ = 0;
+    mutable bool stale_ = true;
+    // Set when a child works out its world values: until then every child is stale.
+    mutable bool freshChildren_ = false;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
-    std::uint64_t version_ = 0;
-    mutable bool stale_ = true;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
+    std::uint64_t keptAt_ = ~std::uint64_t{0};
+    LocalPose kept_;
 };
 
 }  // namespace cr

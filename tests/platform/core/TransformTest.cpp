@@ -358,5 +358,48 @@ TEST_F(CoreTransformTest, KeptWorldValuesFollowEveryChangeOfTheObjectOrItsAncest
     EXPECT_EQ(hand.transform().version(), settled);
 }
 
+// A change is passed down only to what was read since (below an unread object everything is
+// unread): whatever went unread for a while, the next read is right and the next change
+// after it is told.
+TEST_F(CoreTransformTest, AChangeReachesWhatWasReadBelowItHoweverLongTheRestWentUnread) {
+    struct Counting : TransformWatch {
+        int told = 0;
+        void poseChanged() override { ++told; }
+    };
+    GameObject& root = make("Root");
+    GameObject& arm = make("Arm", &root);
+    GameObject& hand = make("Hand", &arm);
+    GameObject& leg = make("Leg", &root);
+    arm.transform().setLocalPosition({0, 0, 2});
+    hand.transform().setLocalPosition({1, 0, 0});
+    leg.transform().setLocalPosition({0, -1, 0});
+    Counting handWatch;
+    Counting legWatch;
+    hand.transform().watch(handWatch);
+    leg.transform().watch(legWatch);
+
+    EXPECT_TRUE(near(hand.transform().position(), {1, 0, 2}));
+    root.transform().setPosition({10, 0, 0});
+    root.transform().setPosition({20, 0, 0});
+    EXPECT_EQ(handWatch.told, 1);  // once until read again
+    EXPECT_EQ(legWatch.told, 0);   // never read
+
+    EXPECT_TRUE(near(leg.transform().position(), {20, -1, 0}));
+    arm.transform().setLocalPosition({0, 0, 3});
+    EXPECT_EQ(handWatch.told, 1);
+    EXPECT_EQ(legWatch.told, 0);  // not below the arm
+    root.transform().setPosition({30, 0, 0});
+    EXPECT_EQ(legWatch.told, 1);
+    EXPECT_EQ(handWatch.told, 1);
+
+    std::uint64_t before = hand.transform().version();
+    EXPECT_TRUE(near(hand.transform().position(), {31, 0, 3}));
+    root.transform().setLocalRotation(Quat::euler(0, 90, 0));
+    EXPECT_EQ(handWatch.told, 2);
+    EXPECT_GT(hand.transform().version(), before);
+    EXPECT_TRUE(near(hand.transform().position(), {33, 0, -1}));
+    EXPECT_TRUE(near(leg.transform().position(), {30, -1, 0}));
+}
+
 }  // namespace
 }  // namespace cr::test
