@@ -148,6 +148,8 @@ bool utf8(const unsigned char*& at, const unsigned char* end) {
     return true;
 }
 
+}  // namespace
+
 // A string from its opening quote; advances past the closing one. Escaped surrogates are
 // left to the library.
 bool scanString(const unsigned char*& at, const unsigned char* end) {
@@ -234,7 +236,7 @@ bool scanNumber(const unsigned char*& at, const unsigned char* end) {
     if (exponent || at - start > 300) {
         // Only these can be too large for a double; the library refuses those.
         const std::string token(start, at);
-        if (!std::isfinite(std::strtod(token.c_str(), nullptr))) {
+        if (!std::isfinite(toDouble(token))) {
             return false;
         }
     }
@@ -249,6 +251,8 @@ bool scanWord(const unsigned char*& at, const unsigned char* end, std::string_vi
     at += word.size();
     return true;
 }
+
+namespace {
 
 void appendUtf8(std::string& out, unsigned code) {
     if (code < 0x80) {
@@ -265,9 +269,13 @@ void appendUtf8(std::string& out, unsigned code) {
 
 }  // namespace
 
-bool plainJson(std::string_view text) {
+bool cDecimalPoint() {
     const char* point = std::localeconv()->decimal_point;
-    if (point == nullptr || point[0] != '.' || point[1] != '\0') {
+    return point != nullptr && point[0] == '.' && point[1] == '\0';
+}
+
+bool plainJson(std::string_view text) {
+    if (!cDecimalPoint()) {
         return false;
     }
     const auto* at = reinterpret_cast<const unsigned char*>(text.data());
@@ -415,8 +423,16 @@ void JsonDepth::refuse() {
 
 json parseContentJson(std::string_view text) {
     json document;
+    {
+        BoundedDom quick(document);
+        if (json_detail::quickSax(text, quick)) {
+            return document;
+        }
+    }
+    // Not plain: what the quick reader built goes, and the library reads it all again.
+    document = json();
     BoundedDom sax(document);
-    saxContentJson(text, sax);
+    json_detail::librarySax(text, sax);
     return document;
 }
 

@@ -3,12 +3,15 @@
 // parse recursively, so a file nested thousands deep must be refused before it reaches them,
 // and a number too large for a double is a refusal, not an unexpected exception.
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace cr {
@@ -51,6 +54,16 @@ namespace json_detail {
 // messages and positions are what the reader reports.
 bool plainJson(std::string_view text);
 
+// A number's nearest double, as strtod gives it; the quicker reader first.
+inline double toDouble(const std::string& token) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error == std::errc() && end == token.data() + token.size()) {
+        return value;
+    }
+    return std::strtod(token.c_str(), nullptr);  // out of range: its zero or infinity
+}
+
 // The library parser's number rules: a whole number is unsigned, or signed when negative,
 // unless it does not fit; then, like every other number, a double.
 template <class Sax>
@@ -71,10 +84,16 @@ bool number(Sax& sax, std::string& token) {
             }
         }
     }
-    return sax.number_float(std::strtod(token.c_str(), nullptr), token);
+    return sax.number_float(toDouble(token), token);
 }
 
 void readString(const char*& at, std::string& out);
+
+// Pieces of the quick reader's grammar; each advances past what it accepts.
+bool cDecimalPoint();
+bool scanString(const unsigned char*& at, const unsigned char* end);
+bool scanNumber(const unsigned char*& at, const unsigned char* end);
+bool scanWord(const unsigned char*& at, const unsigned char* end, std::string_view word);
 
 // Walks text that plainJson accepted, sending the events the library's parser sends.
 template <class Sax>
@@ -167,6 +186,166 @@ void plainSax(std::string_view text, Sax& sax) {
     }
 }
 
+// plainJson and plainSax in one pass: checks each piece and sends its event at once. False
+// as soon as it meets what plainJson refuses; the events sent until then must be thrown
+// away and the text read again by the library (librarySax). True once the text is read, or
+// the handler asked to stop.
+template <class Sax>
+bool quickSax(std::string_view text, Sax& sax) {
+    if (!cDecimalPoint()) {
+        return false;
+    }
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = at + text.size();
+    std::vector<bool> inObject;
+    std::string buffer;
+    constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
+    enum class Next { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose };
+    Next next = Next::Value;
+    // A string already checked, decoded into `buffer`.
+    auto decode = [&buffer, &at](const unsigned char* start) {
+        const char* from = reinterpret_cast<const char*>(start);
+        const char* to = reinterpret_cast<const char*>(at);
+        if (std::memchr(from, '\\', static_cast<std::size_t>(to - from)) == nullptr) {
+            buffer.assign(from + 1, to - 1);  // nothing escaped: the bytes between the quotes
+        } else {
+            readString(from, buffer);
+        }
+    };
+    for (;;) {
+        while (at != end && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')) {
+            ++at;
+        }
+        if (at == end) {
+            return false;
+        }
+        const unsigned char c = *at;
+        const unsigned char* const start = at;
+        bool value = false;  // a whole value just ended
+        switch (next) {
+            case Next::ValueOrClose:
+                if (c == ']') {
+                    ++at;
+                    inObject.pop_back();
+                    if (!sax.end_array()) {
+                        return true;
+                    }
+                    value = true;
+                    break;
+                }
+                [[fallthrough]];
+            case Next::Value:
+                if (c == '{') {
+                    ++at;
+                    if (!sax.start_object(kUnknownSize)) {
+                        return true;
+                    }
+                    inObject.push_back(true);
+                    next = Next::KeyOrClose;
+                    break;
+                }
+                if (c == '[') {
+                    ++at;
+                    if (!sax.start_array(kUnknownSize)) {
+                        return true;
+                    }
+                    inObject.push_back(false);
+                    next = Next::ValueOrClose;
+                    break;
+                }
+                value = true;
+                if (c == '"') {
+                    if (!scanString(at, end)) {
+                        return false;
+                    }
+                    decode(start);
+                    if (!sax.string(buffer)) {
+                        return true;
+                    }
+                } else if (c == 't' || c == 'f' || c == 'n') {
+                    if (!scanWord(at, end, c == 't' ? "true" : c == 'f' ? "false" : "null")) {
+                        return false;
+                    }
+                    if (!(c == 'n' ? sax.null() : sax.boolean(c == 't'))) {
+                        return true;
+                    }
+                } else {
+                    if (!scanNumber(at, end)) {
+                        return false;
+                    }
+                    buffer.assign(start, at);
+                    if (!number(sax, buffer)) {
+                        return true;
+                    }
+                }
+                break;
+            case Next::KeyOrClose:
+                if (c == '}') {
+                    ++at;
+                    inObject.pop_back();
+                    if (!sax.end_object()) {
+                        return true;
+                    }
+                    value = true;
+                    break;
+                }
+                [[fallthrough]];
+            case Next::Key:
+                if (c != '"' || !scanString(at, end)) {
+                    return false;
+                }
+                decode(start);
+                if (!sax.key(buffer)) {
+                    return true;
+                }
+                next = Next::Colon;
+                break;
+            case Next::Colon:
+                if (c != ':') {
+                    return false;
+                }
+                ++at;
+                next = Next::Value;
+                break;
+            case Next::CommaOrClose: {
+                ++at;
+                const bool object = inObject.back();
+                if (c == ',') {
+                    next = object ? Next::Key : Next::Value;
+                } else if (c == (object ? '}' : ']')) {
+                    inObject.pop_back();
+                    if (!(object ? sax.end_object() : sax.end_array())) {
+                        return true;
+                    }
+                    value = true;
+                } else {
+                    return false;
+                }
+                break;
+            }
+        }
+        if (value) {
+            if (inObject.empty()) {
+                while (at != end && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r')) {
+                    ++at;
+                }
+                return at == end;
+            }
+            next = Next::CommaOrClose;
+        }
+    }
+}
+
+// The library's parser, a number out of range becoming a JsonRefused.
+template <class Sax>
+void librarySax(std::string_view text, Sax& sax) {
+    try {
+        nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const nlohmann::json::out_of_range& e) {
+        throw JsonRefused(std::string("a number out of range (") + e.what() + ")");
+    }
+}
+
 }  // namespace json_detail
 
 // Runs `sax` over `text` as parseContentJson parses it; a number out of range becomes a
@@ -179,11 +358,7 @@ void saxContentJson(std::string_view text, Sax& sax) {
         json_detail::plainSax(text, sax);
         return;
     }
-    try {
-        nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
-    } catch (const nlohmann::json::out_of_range& e) {
-        throw JsonRefused(std::string("a number out of range (") + e.what() + ")");
-    }
+    json_detail::librarySax(text, sax);
 }
 
 }  // namespace cr

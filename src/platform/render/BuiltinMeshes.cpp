@@ -1,10 +1,12 @@
-// The built-in shapes, made once on first use and shared: constant data, so a function-local
-// table is enough. Flat faces get flat normals (their own vertices), round surfaces smooth ones.
-// Front faces wind counter-clockwise seen from outside. The world is left-handed (x right, y up,
-// z forward), so in coordinates cross(b - a, c - a) points into the shape; the view matrix's
-// flip of z turns that into GL's default counter-clockwise front face on screen.
+// The built-in shapes, each made once on first use and shared: constant data, so a
+// function-local static per shape is enough. Flat faces get flat normals (their own vertices),
+// round surfaces smooth ones. Front faces wind counter-clockwise seen from outside. The world is
+// left-handed (x right, y up, z forward), so in coordinates cross(b - a, c - a) points into the
+// shape; the view matrix's flip of z turns that into GL's default counter-clockwise front face on
+// screen.
 #include <cmath>
-#include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/render/MeshLibrary.h"
 
@@ -204,16 +206,28 @@ MeshRef makeRamp() {
     return b.finish();
 }
 
+// Each shape on its own: a run that names only the quad never builds the sphere.
+template <MeshRef (*Make)()>
+MeshRef made() {
+    static const MeshRef mesh = Make();
+    return mesh;
+}
+
 }  // namespace
 
 MeshRef builtinMesh(std::string_view name) {
-    static const std::map<std::string, MeshRef, std::less<>> shapes = {
-        {"cube", makeCube()},       {"sphere", makeSphere()}, {"cylinder", makeCylinder()},
-        {"capsule", makeCapsule()}, {"plane", makePlane()},   {"quad", makeQuad()},
-        {"ramp", makeRamp()},
+    static constexpr std::pair<std::string_view, MeshRef (*)()> kShapes[] = {
+        {"cube", made<makeCube>},         {"sphere", made<makeSphere>},
+        {"cylinder", made<makeCylinder>}, {"capsule", made<makeCapsule>},
+        {"plane", made<makePlane>},       {"quad", made<makeQuad>},
+        {"ramp", made<makeRamp>},
     };
-    auto it = shapes.find(name);
-    return it == shapes.end() ? nullptr : it->second;
+    for (const auto& [shapeName, shape] : kShapes) {
+        if (shapeName == name) {
+            return shape();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace cr

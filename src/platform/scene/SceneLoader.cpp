@@ -882,17 +882,24 @@ private:
 };
 
 // The fast way, for a valid file in the plain form: each entry is built as soon as it is
-// parsed. Null on anything else; nothing it made survives.
+// parsed. Null on anything else; nothing it made survives. `byLibrary` says which JSON reader
+// walks the text; the quick one sets it when it gives up on the text, which then wants
+// another try with the library's.
 std::unique_ptr<Scene> loadStreamed(Engine& engine, const std::string& text,
                                     const std::string& fileName, const std::string& sceneName,
                                     int buildIndex, const ComponentRegistry& registry,
-                                    const std::filesystem::path& contentRoot) {
+                                    const std::filesystem::path& contentRoot, bool& byLibrary) {
     auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     try {
         Builder builder(*scene, registry, contentRoot);
         builder.bindAsBuilt();
         ObjectStream stream([&](const json& entry) { builder.buildRoot(entry, fileName); });
-        saxContentJson(text, stream);
+        if (byLibrary) {
+            json_detail::librarySax(text, stream);
+        } else if (!json_detail::quickSax(text, stream)) {
+            byLibrary = true;
+            return nullptr;
+        }
         if (!stream.finished()) {
             return nullptr;
         }
@@ -923,8 +930,14 @@ SceneLoadResult SceneLoader::loadFile(Engine& engine, const std::filesystem::pat
 SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
                                       const std::string& fileName, const std::string& sceneName,
                                       int buildIndex) const {
-    if (auto scene =
-            loadStreamed(engine, text, fileName, sceneName, buildIndex, registry_, contentRoot_)) {
+    bool byLibrary = false;
+    auto scene = loadStreamed(engine, text, fileName, sceneName, buildIndex, registry_,
+                              contentRoot_, byLibrary);
+    if (!scene && byLibrary) {
+        scene = loadStreamed(engine, text, fileName, sceneName, buildIndex, registry_, contentRoot_,
+                             byLibrary);
+    }
+    if (scene) {
         return {std::move(scene), {}};
     }
     // Read again as one document, which finds the first fault in the order the file is
@@ -938,7 +951,7 @@ SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
     } catch (const JsonRefused& e) {
         return {nullptr, fileName + ": " + e.what()};
     }
-    auto scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
+    scene = std::make_unique<Scene>(engine, sceneName, buildIndex);
     try {
         Builder builder(*scene, registry_, contentRoot_);
         builder.buildDocument(document, fileName);

@@ -2,6 +2,7 @@
 // values alike, and long lists come back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
         R"({"name": "Car0", "position": [0, 1.5, -2], "active": true, "tag": null})",
         R"([0, -0, 1, -1, 18446744073709551615, 18446744073709551616, -9223372036854775808,
             -9223372036854775809, 0.1, -0.0, 1e3, 1E-3, 2.5e+2, 1e-400, 123456789012345678901234])",
+        R"([5e-324, 2.2250738585072011e-308, 4.9406564584124654e-324, 0.30000000000000004,
+            1.7976931348623157e308, 123.456e-2, 9007199254740993.0, -1.5e-310, 0.1e1, 1e22])",
         R"(["", "a\"b\\c\/d", "\b\f\n\r\t", "\u0041\u00e9\u20ac\u0000", "é — ✓ 😀"])",
         R"({"a": {}, "b": [], "c": [{}, [[]]], "a": 2})", " \t\r\n{ \"k\" : [ 1 , 2 ] } \n",
         "\"alone\"", "7", "true", "null",
@@ -135,7 +138,7 @@ TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
         "[1e]", "[-]", "tru", "nul", "[1] x", R"(["\ud83d\ude00"])", R"(["\ud800"])", R"(["\x"])",
         "[\"a\nb\"]", "[\"\xff\"]", "[\"\xc3\"]", "[\"\xed\xa0\x80\"]", "[1e999]", "[-1e400]",
         "\xef\xbb\xbf[1]", "{\"a\":1}}", "[1]]", "[}", "{]", "{1:2}", std::string("[1,\0 2]", 7)};
-    constexpr std::size_t kPlain = 9;  // the texts above the errors
+    constexpr std::size_t kPlain = 10;  // the texts above the errors
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
         SCOPED_TRACE(text);
@@ -159,6 +162,17 @@ TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
             library.events.pop_back();
         }
         EXPECT_EQ(quick.events, library.events);
+        // The one-pass reader reads exactly the plain texts, and what it sent before giving
+        // up on one is where the library starts too.
+        EventLog onePass;
+        EXPECT_EQ(json_detail::quickSax(text, onePass), i < kPlain);
+        if (i < kPlain) {
+            EXPECT_EQ(onePass.events, library.events);
+        } else {
+            ASSERT_LE(onePass.events.size(), library.events.size());
+            EXPECT_TRUE(
+                std::equal(onePass.events.begin(), onePass.events.end(), library.events.begin()));
+        }
         std::string mine, theirs;
         try {
             mine = parseContentJson(text).dump();

@@ -247,5 +247,19 @@ TEST_F(SceneTextTest, CommentsAndARepeatedObjectsListLoadAsBefore) {
     EXPECT_EQ(repeated.scene->objectCount(), 2u);
 }
 
+// Valid JSON that the quick reader leaves to the library partway through (an escaped
+// surrogate pair in the last name): nothing it built survives, and the scene holds each object
+// once.
+TEST_F(SceneTextTest, AFileTheQuickReaderGivesUpOnPartwayLoadsWhole) {
+    SceneLoadResult result = loadText(R"({"objects": [{"name": "A"},
+        {"name": "B", "components": [{"type": "Gauge", "count": 3}]},
+        {"name": "C\ud83d\ude00"}]})");
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(rootNames(*result.scene), (std::vector<std::string>{"A", "B", "C\xF0\x9F\x98\x80"}));
+    EXPECT_EQ(result.scene->objectCount(), 3u);
+    const Gauge& gauge = *result.scene->roots()[1]->getComponent<Gauge>();
+    EXPECT_EQ(gauge.count, 3);
+}
+
 }  // namespace
 }  // namespace cr::scenetest
