@@ -79,10 +79,6 @@ namespace json_detail {
 
 namespace {
 
-bool space(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 bool digit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
@@ -272,104 +268,6 @@ void appendUtf8(std::string& out, unsigned code) {
 bool cDecimalPoint() {
     const char* point = std::localeconv()->decimal_point;
     return point != nullptr && point[0] == '.' && point[1] == '\0';
-}
-
-bool plainJson(std::string_view text) {
-    if (!cDecimalPoint()) {
-        return false;
-    }
-    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* const end = at + text.size();
-    std::vector<bool> inObject;
-    enum class Next { Value, ValueOrClose, Key, KeyOrClose, Colon, CommaOrClose };
-    Next next = Next::Value;
-    for (;;) {
-        while (at != end && space(*at)) {
-            ++at;
-        }
-        if (at == end) {
-            return false;
-        }
-        const unsigned char c = *at;
-        bool value = false;  // a whole value just ended
-        switch (next) {
-            case Next::ValueOrClose:
-                if (c == ']') {
-                    ++at;
-                    inObject.pop_back();
-                    value = true;
-                    break;
-                }
-                [[fallthrough]];
-            case Next::Value:
-                if (c == '{') {
-                    ++at;
-                    inObject.push_back(true);
-                    next = Next::KeyOrClose;
-                } else if (c == '[') {
-                    ++at;
-                    inObject.push_back(false);
-                    next = Next::ValueOrClose;
-                } else if (c == '"') {
-                    if (!scanString(at, end)) {
-                        return false;
-                    }
-                    value = true;
-                } else if (c == 't' || c == 'f' || c == 'n') {
-                    if (!scanWord(at, end, c == 't' ? "true" : c == 'f' ? "false" : "null")) {
-                        return false;
-                    }
-                    value = true;
-                } else {
-                    if (!scanNumber(at, end)) {
-                        return false;
-                    }
-                    value = true;
-                }
-                break;
-            case Next::KeyOrClose:
-                if (c == '}') {
-                    ++at;
-                    inObject.pop_back();
-                    value = true;
-                    break;
-                }
-                [[fallthrough]];
-            case Next::Key:
-                if (c != '"' || !scanString(at, end)) {
-                    return false;
-                }
-                next = Next::Colon;
-                break;
-            case Next::Colon:
-                if (c != ':') {
-                    return false;
-                }
-                ++at;
-                next = Next::Value;
-                break;
-            case Next::CommaOrClose:
-                ++at;
-                if (c == ',') {
-                    next = inObject.back() ? Next::Key : Next::Value;
-                } else if (c == (inObject.back() ? '}' : ']')) {
-                    inObject.pop_back();
-                    value = true;
-                } else {
-                    return false;
-                }
-                break;
-        }
-        if (value) {
-            if (inObject.empty()) {
-                while (at != end && space(*at)) {
-                    ++at;
-                }
-                return at == end;
-            }
-            next = Next::CommaOrClose;
-        }
-    }
 }
 
 void readString(const char*& at, std::string& out) {

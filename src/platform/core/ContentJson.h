@@ -48,12 +48,6 @@ private:
 
 namespace json_detail {
 
-// True when `text` is one JSON value the quick reader below gives the same events for as the
-// library's parser: well-formed, no byte order mark, every number finite, the C locale's
-// decimal point. Anything else (every error included) goes to the library's parser, so its
-// messages and positions are what the reader reports.
-bool plainJson(std::string_view text);
-
 // A number's nearest double, as strtod gives it; the quicker reader first.
 inline double toDouble(const std::string& token) {
     double value = 0;
@@ -95,101 +89,12 @@ bool scanString(const unsigned char*& at, const unsigned char* end);
 bool scanNumber(const unsigned char*& at, const unsigned char* end);
 bool scanWord(const unsigned char*& at, const unsigned char* end, std::string_view word);
 
-// Walks text that plainJson accepted, sending the events the library's parser sends.
-template <class Sax>
-void plainSax(std::string_view text, Sax& sax) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    std::vector<bool> inObject;  // per open list or object
-    bool expectKey = false;
-    std::string buffer;
-    constexpr auto kUnknownSize = static_cast<std::size_t>(-1);
-    while (at != end) {
-        switch (*at) {
-            case ' ':
-            case '\t':
-            case '\n':
-            case '\r':
-            case ':':
-                ++at;
-                break;
-            case ',':
-                expectKey = inObject.back();
-                ++at;
-                break;
-            case '{':
-                ++at;
-                if (!sax.start_object(kUnknownSize)) {
-                    return;
-                }
-                inObject.push_back(true);
-                expectKey = true;
-                break;
-            case '[':
-                ++at;
-                if (!sax.start_array(kUnknownSize)) {
-                    return;
-                }
-                inObject.push_back(false);
-                break;
-            case '}':
-            case ']': {
-                const bool object = *at++ == '}';
-                inObject.pop_back();
-                if (!(object ? sax.end_object() : sax.end_array())) {
-                    return;
-                }
-                break;
-            }
-            case '"':
-                readString(at, buffer);
-                if (expectKey) {
-                    expectKey = false;
-                    if (!sax.key(buffer)) {
-                        return;
-                    }
-                } else if (!sax.string(buffer)) {
-                    return;
-                }
-                break;
-            case 't':
-                at += 4;
-                if (!sax.boolean(true)) {
-                    return;
-                }
-                break;
-            case 'f':
-                at += 5;
-                if (!sax.boolean(false)) {
-                    return;
-                }
-                break;
-            case 'n':
-                at += 4;
-                if (!sax.null()) {
-                    return;
-                }
-                break;
-            default: {
-                const char* start = at;
-                while (at != end && (*at == '-' || *at == '+' || *at == '.' || *at == 'e' ||
-                                     *at == 'E' || (*at >= '0' && *at <= '9'))) {
-                    ++at;
-                }
-                buffer.assign(start, at);
-                if (!number(sax, buffer)) {
-                    return;
-                }
-                break;
-            }
-        }
-    }
-}
-
-// plainJson and plainSax in one pass: checks each piece and sends its event at once. False
-// as soon as it meets what plainJson refuses; the events sent until then must be thrown
-// away and the text read again by the library (librarySax). True once the text is read, or
-// the handler asked to stop.
+// The quick reader, for text that is one JSON value, well-formed, with no byte order mark,
+// every number finite and the C locale's decimal point: it checks each piece and sends the
+// event the library's parser would send at once. False as soon as it meets anything else;
+// the events sent until then must be thrown away and the text read again by the library
+// (librarySax), so every error keeps the library's message and position. True once the text
+// is read, or the handler asked to stop.
 template <class Sax>
 bool quickSax(std::string_view text, Sax& sax) {
     if (!cDecimalPoint()) {
@@ -337,6 +242,28 @@ bool quickSax(std::string_view text, Sax& sax) {
 }
 
 // The library's parser, a number out of range becoming a JsonRefused.
+// Takes every event and keeps nothing: the quick reader alone, as a check.
+struct IgnoredEvents {
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(nlohmann::json::number_integer_t) { return true; }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return true; }
+    bool number_float(double, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+};
+
+// True when the quick reader reads all of `text`: the library would read it to the same
+// document, and a writer may pass it on as it stands.
+inline bool plainJson(std::string_view text) {
+    IgnoredEvents ignored;
+    return quickSax(text, ignored);
+}
+
 template <class Sax>
 void librarySax(std::string_view text, Sax& sax) {
     try {
@@ -347,18 +274,5 @@ void librarySax(std::string_view text, Sax& sax) {
 }
 
 }  // namespace json_detail
-
-// Runs `sax` over `text` as parseContentJson parses it; a number out of range becomes a
-// JsonRefused. The handler checks depth itself (JsonDepth).
-template <class Sax>
-void saxContentJson(std::string_view text, Sax& sax) {
-    // Content is almost always plain: a quick reader gives its events; the library's parser
-    // takes the rest and reports the errors.
-    if (json_detail::plainJson(text)) {
-        json_detail::plainSax(text, sax);
-        return;
-    }
-    json_detail::librarySax(text, sax);
-}
 
 }  // namespace cr

@@ -142,30 +142,17 @@ TEST(ContentJsonTest, EveryTextReadsExactlyAsTheLibraryReadsIt) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
         SCOPED_TRACE(text);
-        EXPECT_EQ(json_detail::plainJson(text), i < kPlain) << "read by the quick reader";
-        EventLog quick, library;
-        try {
-            saxContentJson(text, quick);
-        } catch (const JsonRefused& e) {
-            quick.events.push_back(std::string("refused ") + e.what());
-        }
+        EventLog library;
         try {
             nlohmann::json::sax_parse(text, &library);
         } catch (const nlohmann::json::out_of_range& e) {
             library.events.push_back(std::string("refused ") + e.what());
         }
-        // A refusal reads the same apart from our own wording around it.
-        if (!library.events.empty() && library.events.back().rfind("refused ", 0) == 0) {
-            ASSERT_FALSE(quick.events.empty());
-            EXPECT_NE(quick.events.back().find(library.events.back().substr(8)), std::string::npos);
-            quick.events.pop_back();
-            library.events.pop_back();
-        }
-        EXPECT_EQ(quick.events, library.events);
-        // The one-pass reader reads exactly the plain texts, and what it sent before giving
-        // up on one is where the library starts too.
+        // The quick reader reads exactly the plain texts, and what it sent before giving up
+        // on one is where the library starts too.
         EventLog onePass;
         EXPECT_EQ(json_detail::quickSax(text, onePass), i < kPlain);
+        EXPECT_EQ(json_detail::plainJson(text), i < kPlain);
         if (i < kPlain) {
             EXPECT_EQ(onePass.events, library.events);
         } else {
