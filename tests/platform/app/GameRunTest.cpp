@@ -14,6 +14,7 @@
 
 #include "platform/input/TimelineFormat.h"
 #include "support/GameBinary.h"
+#include "support/GameBinaryTest.h"
 
 namespace cr {
 namespace {
@@ -36,26 +37,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 using Outcome = testing::GameRun;
 
-class AppRunTest : public ::testing::Test {
+class AppRunTest : public testing::GameBinaryTest {
 protected:
-    AppRunTest() {
-        std::string pattern = (fs::temp_directory_path() / "cr_app_run_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-        }
-        scratch_ = pattern;
-        data_ = scratch_ / "data";
-    }
-    ~AppRunTest() override {
-        std::error_code ignored;
-        fs::remove_all(scratch_, ignored);
-    }
-
-    void SetUp() override {
-#ifndef CR_GAME_BINARY
-        GTEST_SKIP() << "the game binary is not part of this build";
-#endif
-    }
+    AppRunTest() : GameBinaryTest("cr_app_run") {}
 
     // Runs the game with `args`, reading its content from `content`. HOME and XDG_DATA_HOME
     // point into the scratch folder, so a run never touches the user's data.
@@ -67,9 +51,6 @@ protected:
         args.insert(args.begin(), {"settings", "--data-dir", data_.string()});
         return run(args);
     }
-
-    fs::path scratch_;
-    fs::path data_;
 };
 
 TEST_F(AppRunTest, AHeadlessRunEndsWithItsSummaryAndLeavesTheStore) {

@@ -19,6 +19,7 @@
 
 #include "platform/input/TimelineFormat.h"
 #include "support/GameBinary.h"
+#include "support/GameBinaryTest.h"
 
 namespace cr {
 namespace {
@@ -30,14 +31,9 @@ using testing::readWholeFile;
 
 const fs::path kFixtures = CR_FIXTURE_DIR;
 
-class RunnerToolTest : public ::testing::Test {
+class RunnerToolTest : public testing::GameBinaryTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.empty()) << "cannot create a temporary folder";
-        if (testing::builtGameBinary().empty()) {
-            GTEST_SKIP() << "the game binary is not part of this build";
-        }
-    }
+    RunnerToolTest() : GameBinaryTest("cr_runner") {}
 
     testing::GameRun run(const Args& args) {
         return testing::runGameBinary(testing::builtGameBinary(), args, scratch_, CR_CONTENT_DIR);
@@ -69,10 +65,6 @@ protected:
     static nlohmann::json summaryOf(const std::string& out) {
         return nlohmann::json::parse(lastLine(out), nullptr, false);
     }
-
-    testing::ScratchFolder folder_{"cr_runner"};
-    const fs::path scratch_ = folder_.path();
-    const fs::path data_ = scratch_ / "data";
 };
 
 TEST_F(RunnerToolTest, StopSignalsEndTheRunAtAFrameEndWithStoreRecordingAndSummary) {

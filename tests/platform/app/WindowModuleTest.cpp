@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/GameBinary.h"
+#include "support/GameBinaryTest.h"
 
 namespace cr {
 namespace {
@@ -20,14 +21,9 @@ using Args = std::vector<std::string>;
 using testing::lastLine;
 using testing::readWholeFile;
 
-class WindowModuleTest : public ::testing::Test {
+class WindowModuleTest : public testing::GameBinaryTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(scratch_.empty()) << "cannot create a temporary folder";
-        if (testing::builtGameBinary().empty()) {
-            GTEST_SKIP() << "the game binary is not part of this build";
-        }
-    }
+    WindowModuleTest() : GameBinaryTest("cr_window_module") {}
 
     testing::GameRun run(const std::string& binary, const Args& args,
                          const std::vector<std::string>& environment = {}) {
@@ -64,10 +60,6 @@ protected:
         }
         return game.string();
     }
-
-    testing::ScratchFolder folder_{"cr_window_module"};
-    const fs::path scratch_ = folder_.path();
-    const fs::path data_ = scratch_ / "data";
 };
 
 bool mentions(const std::string& text, const std::string& word) {
