@@ -34,10 +34,11 @@ public:
     // "#a/b" paths: from the scene root, or from the prefab root inside a prefab.
     // Throws FieldError when nothing has that path.
     virtual GameObject& resolveObject(const std::string& reference) = 0;
-    // The first component on the referenced object that `matches`; throws FieldError if none.
+    // The first component on the referenced object that `matches`; throws FieldError if none,
+    // naming what was wanted (made only then).
     virtual Behaviour& resolveComponent(const std::string& reference,
                                         const std::function<bool(const Behaviour&)>& matches,
-                                        std::string_view typeName) = 0;
+                                        const std::function<std::string()>& wanted) = 0;
     // Content files named by fields (sounds, sprites) are relative to the content folder.
     virtual std::string contentPath(const std::string& relative) = 0;
 };

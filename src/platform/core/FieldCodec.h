@@ -58,7 +58,7 @@ struct FieldCodec<Handle<T>> {
         Behaviour& found = context.resolveComponent(
             j.get<std::string>(),
             [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; },
-            shortTypeName(typeid(T)));
+            [] { return shortTypeName(typeid(T)); });
         value.reset(dynamic_cast<T*>(&found));
     }
     static void remap(Handle<T>& value, const CopyMap& map) {

@@ -228,7 +228,7 @@ public:
 
     Behaviour& resolveComponent(const std::string& reference,
                                 const std::function<bool(const Behaviour&)>& matches,
-                                std::string_view typeName) override {
+                                const std::function<std::string()>& wanted) override {
         deferWhileBuilding();
         GameObject& object = resolveObject(reference);
         for (const auto& c : object.components()) {
@@ -236,7 +236,7 @@ public:
                 return *c;
             }
         }
-        throw FieldError("object " + quote(reference) + " has no " + std::string(typeName));
+        throw FieldError("object " + quote(reference) + " has no " + wanted());
     }
 
     // As findInScene, through the index of root names.

@@ -70,15 +70,16 @@ void FieldCodec<UiCall>::read(UiCall& value, const nlohmann::json& j, FieldConte
     }
     Argument argument = readArgument(j);
 
-    const std::string wanted = (component.empty() ? std::string("component") : quote(component)) +
-                               " with the operation " + quote(operation);
     Behaviour& found = context.resolveComponent(
         reference,
         [&](const Behaviour& b) {
             return (component.empty() || b.typeName() == component) &&
                    b.classInfo().findOperation(operation) != nullptr;
         },
-        wanted);
+        [&] {
+            return (component.empty() ? std::string("component") : quote(component)) +
+                   " with the operation " + quote(operation);
+        });
     const bool takesArgument = found.classInfo().findOperation(operation)->takesArgument;
     const bool hasArgument = !std::holds_alternative<std::monostate>(argument);
     if (takesArgument && !hasArgument) {

@@ -13,7 +13,7 @@ class NoReferences : public FieldContext {
 public:
     GameObject& resolveObject(const std::string&) override { throw FieldError("none"); }
     Behaviour& resolveComponent(const std::string&, const std::function<bool(const Behaviour&)>&,
-                                std::string_view) override {
+                                const std::function<std::string()>&) override {
         throw FieldError("none");
     }
     std::string contentPath(const std::string& relative) override { return relative; }
