@@ -99,14 +99,14 @@ Collider* colliderOf(const btCollisionObject* object, int childIndex) {
 
 }  // namespace
 
-// Bullet's default pools hold 4096 manifolds and algorithms, cleared at start-up whether a run
-// needs them or not (most of a headless start's own time); past a pool Bullet allocates as it
-// goes, with the same results.
+// Bullet's default pools hold 4096 manifolds and algorithms, written through at start-up
+// whether a run needs them or not; past a pool Bullet allocates as it goes, with the same
+// results. 64 covers a level's usual contacts.
 namespace {
 btDefaultCollisionConstructionInfo poolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
 }
 }  // namespace
