@@ -69,15 +69,26 @@ Failure badContent(std::string what) {
     return {std::move(what), true};
 }
 
+// A statement the store saves with, prepared when first run: a session that never saves
+// never parses them.
+struct SavingStatement {
+    const char* sql;
+    Statement prepared;
+};
+
 // The database handle is declared first so the statements are finalized before it closes.
 struct Connection {
     Database db;
-    Statement begin;
-    Statement commit;
-    Statement rollback;
-    Statement upsert;
-    Statement remove;
-    Statement removeAll;
+    SavingStatement begin{"BEGIN IMMEDIATE", {}};
+    SavingStatement commit{"COMMIT", {}};
+    SavingStatement rollback{"ROLLBACK", {}};
+    SavingStatement upsert{
+        "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+        "value = excluded.value",
+        {}};
+    SavingStatement remove{"DELETE FROM settings WHERE key = ?1", {}};
+    SavingStatement removeAll{"DELETE FROM settings", {}};
 };
 
 std::optional<Failure> prepare(sqlite3* db, const char* sql, Statement& out) {
@@ -203,24 +214,18 @@ std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable) {
     return std::nullopt;
 }
 
-std::optional<Failure> prepareAll(Connection& conn) {
-    sqlite3* db = conn.db.get();
-    const std::pair<Statement*, const char*> statements[] = {
-        {&conn.begin, "BEGIN IMMEDIATE"},
-        {&conn.commit, "COMMIT"},
-        {&conn.rollback, "ROLLBACK"},
-        {&conn.upsert,
-         "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
-         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&conn.remove, "DELETE FROM settings WHERE key = ?1"},
-        {&conn.removeAll, "DELETE FROM settings"},
-    };
-    for (const auto& [statement, sql] : statements) {
-        if (auto failure = prepare(db, sql, *statement)) {
-            return failure;
-        }
+std::optional<Failure> ready(sqlite3* db, SavingStatement& statement) {
+    if (statement.prepared) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return prepare(db, statement.sql, statement.prepared);
+}
+
+std::optional<Failure> runToEnd(sqlite3* db, SavingStatement& statement) {
+    if (auto failure = ready(db, statement)) {
+        return failure;
+    }
+    return runToEnd(db, statement.prepared.get());
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -302,9 +307,6 @@ std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Va
         return failure;
     }
     if (auto failure = checkOrCreateSchema(db)) {
-        return failure;
-    }
-    if (auto failure = prepareAll(conn)) {
         return failure;
     }
     if (auto failure = loadAll(db, out)) {
@@ -547,9 +549,13 @@ struct SettingsStore::Impl {
         return true;
     }
 
-    std::optional<Failure> bindAndRun(sqlite3_stmt* statement, const std::string& key,
+    std::optional<Failure> bindAndRun(SavingStatement& saving, const std::string& key,
                                       const Value* value) {
         sqlite3* db = conn->db.get();
+        if (auto failure = ready(db, saving)) {
+            return failure;
+        }
+        sqlite3_stmt* statement = saving.prepared.get();
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (value != nullptr) {
             if (const int* i = std::get_if<int>(value)) {
@@ -571,14 +577,14 @@ struct SettingsStore::Impl {
     std::optional<Failure> writePending() {
         sqlite3* db = conn->db.get();
         if (clearAll) {
-            if (auto failure = runToEnd(db, conn->removeAll.get())) {
+            if (auto failure = runToEnd(db, conn->removeAll)) {
                 return failure;
             }
         }
         for (const auto& key : dirty) {
             auto it = values.find(key);
-            auto failure = it != values.end() ? bindAndRun(conn->upsert.get(), key, &it->second)
-                                              : bindAndRun(conn->remove.get(), key, nullptr);
+            auto failure = it != values.end() ? bindAndRun(conn->upsert, key, &it->second)
+                                              : bindAndRun(conn->remove, key, nullptr);
             if (failure) {
                 return failure;
             }
@@ -588,15 +594,15 @@ struct SettingsStore::Impl {
 
     std::optional<Failure> commitPending() {
         sqlite3* db = conn->db.get();
-        if (auto failure = runToEnd(db, conn->begin.get())) {
+        if (auto failure = runToEnd(db, conn->begin)) {
             return failure;
         }
         auto failure = writePending();
         if (!failure) {
-            failure = runToEnd(db, conn->commit.get());
+            failure = runToEnd(db, conn->commit);
         }
         if (failure && !sqlite3_get_autocommit(db)) {
-            runToEnd(db, conn->rollback.get());
+            runToEnd(db, conn->rollback);
         }
         return failure;
     }
