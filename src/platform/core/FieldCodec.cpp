@@ -20,16 +20,25 @@ float readNumber(const nlohmann::json& j) {
     return static_cast<float>(v);
 }
 
-std::vector<float> readNumbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount,
-                               const char* what) {
+// Up to four numbers, as every number field reads; a fixed array, since scene loads read
+// thousands of them.
+struct Numbers {
+    float values[4] = {};
+    std::size_t count = 0;
+    float operator[](std::size_t i) const { return values[i]; }
+    std::size_t size() const { return count; }
+};
+
+Numbers readNumbers(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount,
+                    const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         throw FieldError(std::string("expected ") + what);
     }
-    std::vector<float> values;
+    Numbers numbers;
     for (const auto& item : j) {
-        values.push_back(readNumber(item));
+        numbers.values[numbers.count++] = readNumber(item);
     }
-    return values;
+    return numbers;
 }
 
 int hexDigit(char c) {

@@ -282,7 +282,7 @@ private:
             throw SceneError(context + ": cannot open the layers file " +
                              quote(CollisionLayers::kFile) + " (" + read.error + ")");
         }
-        std::string text(read.bytes.begin(), read.bytes.end());
+        const std::string_view text = read.text();
         try {
             layers_ = CollisionLayers::parse(parseContentJson(text), CollisionLayers::kFile);
         } catch (const json::parse_error& e) {
@@ -308,7 +308,7 @@ private:
             throw SceneError(context + ": cannot open prefab file " + quote(file) + " (" +
                              read.error + ")");
         }
-        std::string text(read.bytes.begin(), read.bytes.end());
+        const std::string_view text = read.text();
         try {
             return prefabs_.emplace(file, parseContentJson(text)).first->second;
         } catch (const json::parse_error& e) {
@@ -885,7 +885,7 @@ private:
 // parsed. Null on anything else; nothing it made survives. `byLibrary` says which JSON reader
 // walks the text; the quick one sets it when it gives up on the text, which then wants
 // another try with the library's.
-std::unique_ptr<Scene> loadStreamed(Engine& engine, const std::string& text,
+std::unique_ptr<Scene> loadStreamed(Engine& engine, std::string_view text,
                                     const std::string& fileName, const std::string& sceneName,
                                     int buildIndex, const ComponentRegistry& registry,
                                     const std::filesystem::path& contentRoot, bool& byLibrary) {
@@ -923,11 +923,10 @@ SceneLoadResult SceneLoader::loadFile(Engine& engine, const std::filesystem::pat
     if (!read.ok()) {
         return {nullptr, file.string() + ": cannot open the scene file (" + read.error + ")"};
     }
-    return loadText(engine, std::string(read.bytes.begin(), read.bytes.end()), file.string(),
-                    sceneName, buildIndex);
+    return loadText(engine, read.text(), file.string(), sceneName, buildIndex);
 }
 
-SceneLoadResult SceneLoader::loadText(Engine& engine, const std::string& text,
+SceneLoadResult SceneLoader::loadText(Engine& engine, std::string_view text,
                                       const std::string& fileName, const std::string& sceneName,
                                       int buildIndex) const {
     bool byLibrary = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Scene.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -31,7 +32,7 @@ public:
     // `file` is relative to the content folder (or absolute).
     SceneLoadResult loadFile(Engine& engine, const std::filesystem::path& file,
                              const std::string& sceneName, int buildIndex) const;
-    SceneLoadResult loadText(Engine& engine, const std::string& text, const std::string& fileName,
+    SceneLoadResult loadText(Engine& engine, std::string_view text, const std::string& fileName,
                              const std::string& sceneName, int buildIndex) const;
     // A prefab copied into the live scene at run time; returns null and logs on failure.
     // As in a scene file, its references look below the prefab root first, then in `scene`,
