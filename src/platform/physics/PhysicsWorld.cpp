@@ -123,13 +123,55 @@ struct SleepAwareWorld : btDiscreteDynamicsWorld {
     // Our bodies carry no motion state, so Bullet's pass would only walk them.
     void synchronizeMotionStates() override {}
 
+    // The object list changes only here; the walks below keep what they left out until then.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        listChanged_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        listChanged_ = true;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        listChanged_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        listChanged_ = true;
+    }
+
+    // Bullet refreshes the bounds of the awake objects and saves the kinematic bodies' poses,
+    // walking every object for it. A standalone static collider is neither: it is asleep from
+    // the start and nothing wakes it (only a forced wake-up does, and none is ever made on
+    // one), so both walks pass over the same objects without them.
+    void updateAabbs() override {
+        for (btCollisionObject* object : walked()) {
+            if (m_forceUpdateAllAabbs || object->isActive()) {
+                updateSingleAabb(object);
+            }
+        }
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (btCollisionObject* object : walked()) {
+            btRigidBody* body = btRigidBody::upcast(object);
+            if (body != nullptr && body->getActivationState() != ISLAND_SLEEPING &&
+                body->isKinematicObject()) {
+                body->saveKinematicState(timeStep);
+            }
+        }
+    }
+
 protected:
     // A body asleep whose every pair is with a sleeping static is an island of its own that
     // stays asleep: Bullet's island pass only sets it asleep again, and the solve passes it
     // over. Such bodies are left out of the object list for those two passes, so a pile of
-    // crates on the ground costs them nothing. The others keep their order, so every island
-    // keeps its root and the islands their order; constraints and predictive contacts join
-    // islands in ways not looked at here, so with any of them nothing is left out.
+    // crates on the ground costs them nothing. So are the standalone statics, which are in no
+    // island at all: the pass gives them no island and a companion below zero, which they
+    // keep from the last pass, and the solve meets them only through contacts, as the fixed
+    // body. The others keep their order, so every island keeps its root and the islands their
+    // order; constraints and predictive contacts join islands in ways not looked at here, so
+    // with any of them nothing is left out.
     void calculateSimulationIslands() override {
         leaveOutRestingBodies();
         btDiscreteDynamicsWorld::calculateSimulationIslands();
@@ -157,6 +199,28 @@ private:
     std::vector<char> kept_;
     btAlignedObjectArray<btCollisionObject*> allObjects_;
     bool leftOut_ = false;
+    std::vector<btCollisionObject*> walked_;  // the list without standalone statics, in order
+    bool listChanged_ = true;
+
+    // A collider of our own that stands still: a plain collision object, static, not moved by
+    // a body. Bullet keeps it asleep, out of every island and solved as the fixed body.
+    static bool standaloneStatic(const btCollisionObject* object) {
+        return object->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+               object->isStaticObject() && !object->isKinematicObject();
+    }
+
+    const std::vector<btCollisionObject*>& walked() {
+        if (listChanged_) {
+            listChanged_ = false;
+            walked_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                if (!standaloneStatic(m_collisionObjects[i])) {
+                    walked_.push_back(m_collisionObjects[i]);
+                }
+            }
+        }
+        return walked_;
+    }
 
     void leaveOutRestingBodies() {
         if (leftOut_ || m_constraints.size() > 0 || m_predictiveManifolds.size() > 0) {
@@ -187,25 +251,30 @@ private:
                 return;  // an object not where the list says: leave everything in
             }
         }
-        auto resting = [&](int i) {
-            const btCollisionObject* object = m_collisionObjects[i];
-            return kept_[static_cast<std::size_t>(i)] == 0 &&
+        // The list without its standalone statics, and without the bodies resting on statics.
+        auto resting = [&](const btCollisionObject* object) {
+            const int at = object->getWorldArrayIndex();
+            if (at < 0 || at >= count || m_collisionObjects[at] != object) {
+                return false;
+            }
+            return kept_[static_cast<std::size_t>(at)] == 0 &&
                    object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
                    !object->isStaticOrKinematicObject() &&
                    object->getActivationState() == ISLAND_SLEEPING;
         };
-        int left = 0;
-        for (int i = 0; i < count; ++i) {
-            left += resting(i) ? 0 : 1;
+        const std::vector<btCollisionObject*>& candidates = walked();
+        std::size_t left = 0;
+        for (const btCollisionObject* object : candidates) {
+            left += resting(object) ? 0 : 1;
         }
-        if (left == count) {
+        if (left == static_cast<std::size_t>(count)) {
             return;
         }
         allObjects_.copyFromArray(m_collisionObjects);
         int to = 0;
-        for (int i = 0; i < count; ++i) {
-            if (!resting(i)) {
-                m_collisionObjects[to++] = allObjects_[i];
+        for (btCollisionObject* object : candidates) {
+            if (!resting(object)) {
+                m_collisionObjects[to++] = object;
             }
         }
         m_collisionObjects.resize(to);

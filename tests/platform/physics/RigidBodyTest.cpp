@@ -126,15 +126,17 @@ TEST_F(RigidBodyTest, ACopiedBodyIsIndependent) {
     EXPECT_GT(copy.transform().position().y, o.transform().position().y);
 }
 
-// Resting bodies far off (asleep on the ground, two of them one on the other) must change
-// nothing for bodies that tumble and stack elsewhere: every pose, every step, to the bit.
+// Resting bodies far off (asleep on the ground, two of them one on the other) and still
+// colliders without a body (some made before the stack, some after, one a wall the stack
+// leans on in both runs) must change nothing for bodies that tumble and stack elsewhere:
+// every pose, every step, to the bit.
 TEST(SleepingBodiesAside, ChangeNothingForATumblingStackElsewhere) {
     struct Pose {
         Vec3 position;
         Quat rotation;
         bool operator==(const Pose&) const = default;
     };
-    auto tumble = [](bool cratesAside) {
+    auto tumble = [](bool cratesAside, bool stillAside) {
         Log log{false};
         PhysicsWorld world;
         Engine engine{log};
@@ -149,6 +151,18 @@ TEST(SleepingBodiesAside, ChangeNothingForATumblingStackElsewhere) {
             o.addComponent<BoxCollider>();
             return o;
         };
+        auto still = [&](const std::string& name, Vec3 position, Vec3 size) {
+            GameObject& o = scene.createObject(name);
+            o.transform().setPosition(position);
+            o.addComponent<BoxCollider>().setSize(size);
+        };
+        still("Wall", {-0.8f, 2, 0}, {0.2f, 4, 4});
+        if (stillAside) {
+            for (int i = 0; i < 6; ++i) {
+                still("Post" + std::to_string(i), {-30.0f, 1, 3.0f * static_cast<float>(i)},
+                      {1, 2, 1});
+            }
+        }
         std::vector<GameObject*> aside;
         if (cratesAside) {
             for (int i = 0; i < 8; ++i) {
@@ -162,6 +176,9 @@ TEST(SleepingBodiesAside, ChangeNothingForATumblingStackElsewhere) {
         }
         for (GameObject* crate : aside) {
             EXPECT_TRUE(crate->getComponent<RigidBody>()->isSleeping()) << crate->name();
+        }
+        if (stillAside) {
+            still("Late post", {-30, 1, -3}, {1, 2, 1});
         }
         std::vector<GameObject*> stack;
         for (int k = 0; k < 5; ++k) {
@@ -177,12 +194,15 @@ TEST(SleepingBodiesAside, ChangeNothingForATumblingStackElsewhere) {
         }
         return poses;
     };
-    std::vector<Pose> alone = tumble(false);
-    std::vector<Pose> withCrates = tumble(true);
-    ASSERT_EQ(alone.size(), withCrates.size());
+    const std::vector<Pose> alone = tumble(false, false);
     EXPECT_NE(alone.front().position, alone.back().position);
-    for (std::size_t i = 0; i < alone.size(); ++i) {
-        ASSERT_TRUE(alone[i] == withCrates[i]) << "step " << i / 5 << ", box " << i % 5;
+    for (auto [crates, still] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        std::vector<Pose> beside = tumble(crates, still);
+        ASSERT_EQ(alone.size(), beside.size());
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            ASSERT_TRUE(alone[i] == beside[i]) << "crates " << crates << ", still colliders "
+                                               << still << ": step " << i / 5 << ", box " << i % 5;
+        }
     }
 }
 
