@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -332,14 +333,20 @@ private:
         return prefab;
     }
 
-    // The prefab's own keys but its components and children, with the instance's laid over.
-    static json prefabTop(const json& prefab, const json& instance) {
+    // An object's own keys: its description but its components and children.
+    static json objectTop(const json& description) {
         json top = json::object();
-        for (const auto& [key, value] : prefab.items()) {
+        for (const auto& [key, value] : description.items()) {
             if (key != "components" && key != "children") {
                 top[key] = value;
             }
         }
+        return top;
+    }
+
+    // The prefab's own keys but its components and children, with the instance's laid over.
+    static json prefabTop(const json& prefab, const json& instance) {
+        json top = objectTop(prefab);
         for (const char* key : kObjectKeys) {
             if (instance.contains(key)) {
                 top[key] = instance[key];
@@ -348,26 +355,24 @@ private:
         return top;
     }
 
-    // The prefab's description with the instance's overrides and own keys laid over it.
-    json mergedPrefab(const json& instance, const std::string& context, int depth) {
-        json merged = prefabBody(instance, context, depth);
-        for (const char* key : kObjectKeys) {
-            if (instance.contains(key)) {
-                merged[key] = instance[key];
-            }
+    // What an instance's overrides change in one object of its prefab. The prefab's loaded
+    // description is shared by all its instances and never copied: an instance copies only
+    // what it changes. The keys are laid over the object's own; a changed component is built
+    // from its copy; a nested instance is built from its copy, which holds what was handed on.
+    struct Patch {
+        json keys = json::object();
+        std::map<const json*, json> components;
+        std::optional<json> instance;
+    };
+    // By the description of the object (or nested instance) they change.
+    using Patches = std::map<const json*, Patch>;
+
+    static const Patch* patchOf(const Patches* patches, const json& description) {
+        if (patches == nullptr) {
+            return nullptr;
         }
-        for (const char* key : {"components", "children"}) {
-            if (instance.contains(key) && instance[key].is_array()) {
-                for (const auto& item : instance[key]) {
-                    merged[key].push_back(item);
-                }
-            }
-        }
-        if (instance.contains("overrides")) {
-            applyOverrides(merged, instance["overrides"],
-                           context + ": prefab " + quote(instance["prefab"].get<std::string>()));
-        }
-        return merged;
+        auto it = patches->find(&description);
+        return it != patches->end() ? &it->second : nullptr;
     }
 
     // The name a description gives its object: its own, or else its prefab's.
@@ -387,15 +392,33 @@ private:
         return {};
     }
 
-    // Follows `path` down the children of `object`. It stops at a nested prefab instance, whose
+    // The name an object answers to while overrides are read: an earlier override may have
+    // renamed it.
+    std::string patchedName(const json& description, const Patches& patches,
+                            const std::string& context) {
+        if (const Patch* patch = patchOf(&patches, description)) {
+            if (patch->instance) {
+                return nameOf(*patch->instance, context);
+            }
+            if (patch->keys.contains("name")) {
+                const json& name = patch->keys["name"];
+                return name.is_string() ? name.get<std::string>() : std::string();
+            }
+        }
+        return nameOf(description, context);
+    }
+
+    // Follows `path` down the children of the prefab root, whose children are the prefab's and
+    // then the instance's own (`extraChildren`). It stops at a nested prefab instance, whose
     // children exist only in its own file; `rest` is then the path left below that instance.
-    json* childByPath(json& object, const std::string& path, std::string& rest,
-                      const std::string& context) {
-        json* current = &object;
+    const json* overrideTarget(const json& root, const json* extraChildren, const std::string& path,
+                               std::string& rest, const Patches& patches,
+                               const std::string& context) {
+        const json* current = &root;
         std::size_t start = 0;
         rest.clear();
         while (start < path.size()) {
-            if (current != &object && current->contains("prefab")) {
+            if (current != &root && current->contains("prefab")) {
                 rest = path.substr(start);
                 return current;
             }
@@ -403,14 +426,23 @@ private:
             std::size_t end = slash == std::string::npos ? path.size() : slash;
             std::string part = path.substr(start, end - start);
             start = slash == std::string::npos ? path.size() : slash + 1;
-            json* next = nullptr;
-            if (current->contains("children") && (*current)["children"].is_array()) {
-                for (auto& child : (*current)["children"]) {
-                    if (nameOf(child, context) == part) {
+            const json* next = nullptr;
+            auto look = [&](const json& children) {
+                if (next != nullptr || !children.is_array()) {
+                    return;
+                }
+                for (const auto& child : children) {
+                    if (patchedName(child, patches, context) == part) {
                         next = &child;
-                        break;
+                        return;
                     }
                 }
+            };
+            if (current->contains("children")) {
+                look((*current)["children"]);
+            }
+            if (current == &root && extraChildren != nullptr) {
+                look(*extraChildren);
             }
             if (next == nullptr) {
                 return nullptr;
@@ -418,6 +450,30 @@ private:
             current = next;
         }
         return current;
+    }
+
+    // The copy of `target`'s first component of `type` (as changed so far), made on first use;
+    // the root's components are the prefab's and then the instance's own (`extra`).
+    static json* patchedComponent(const json& target, const json* extra, const std::string& type,
+                                  Patch& patch) {
+        auto find = [&](const json& components) -> json* {
+            for (const auto& component : components) {
+                auto it = patch.components.find(&component);
+                const json& now = it != patch.components.end() ? it->second : component;
+                if (now.is_object() && now.value("type", "") == type) {
+                    if (it == patch.components.end()) {
+                        it = patch.components.emplace(&component, component).first;
+                    }
+                    return &it->second;
+                }
+            }
+            return nullptr;
+        };
+        json* found = target.contains("components") ? find(target["components"]) : nullptr;
+        if (found == nullptr && extra != nullptr) {
+            found = find(*extra);
+        }
+        return found;
     }
 
     // An override aimed into a nested prefab instance joins that instance's own overrides, on
@@ -441,37 +497,45 @@ private:
         }
     }
 
-    void applyOverrides(json& prefab, const json& overrides, const std::string& context) {
+    // Reads an instance's overrides, in their order, into patches on its prefab: the same
+    // objects, the same checks and the same errors as laying them over a copy of the prefab.
+    // The root's own keys go straight into `top`.
+    void collectOverrides(const json& prefab, const json& instance, json& top, Patches& patches,
+                          const std::string& context) {
+        const json& overrides = instance["overrides"];
         if (!overrides.is_object()) {
             throw SceneError(context + ": \"overrides\" must map child paths to values");
         }
+        auto listed = [&](const char* key) -> const json* {
+            return instance.contains(key) && instance[key].is_array() ? &instance[key] : nullptr;
+        };
+        const json* extraComponents = listed("components");
+        const json* extraChildren = listed("children");
         for (const auto& [path, values] : overrides.items()) {
             std::string rest;
-            json* target = childByPath(prefab, path, rest, context);
+            const json* target =
+                overrideTarget(prefab, extraChildren, path, rest, patches, context);
             if (target == nullptr) {
                 throw SceneError(context + ": override " + quote(path) + ": no such child");
             }
             if (!values.is_object()) {
                 throw SceneError(context + ": override " + quote(path) + ": expected an object");
             }
+            Patch& patch = patches[target];
             if (target != &prefab && target->contains("prefab")) {
-                handOn(*target, rest, values, context + ": override " + quote(path));
+                if (!patch.instance) {
+                    patch.instance = *target;
+                }
+                handOn(*patch.instance, rest, values, context + ": override " + quote(path));
                 continue;
             }
             for (const auto& [key, value] : values.items()) {
                 if (isObjectKey(key)) {
-                    (*target)[key] = value;
+                    (target == &prefab ? top : patch.keys)[key] = value;
                     continue;
                 }
-                json* component = nullptr;
-                if (target->contains("components")) {
-                    for (auto& c : (*target)["components"]) {
-                        if (c.is_object() && c.value("type", "") == key) {
-                            component = &c;
-                            break;
-                        }
-                    }
-                }
+                json* component = patchedComponent(
+                    *target, target == &prefab ? extraComponents : nullptr, key, patch);
                 if (component == nullptr || !value.is_object()) {
                     throw SceneError(context + ": override " + quote(path) + ": no component " +
                                      quote(key) + " to override");
@@ -483,11 +547,16 @@ private:
         }
     }
 
+    // `patches`: what the prefab instance being built changes in the objects below.
     GameObject& buildObject(const json& description, GameObject* parent, const Origin& origin,
-                            int depth) {
+                            int depth, const Patches* patches = nullptr) {
         if (!description.is_object()) {
             throw SceneError(objectContext(origin.file, description, parent) +
                              ": an object must be a JSON object");
+        }
+        const Patch* patch = patchOf(patches, description);
+        if (patch != nullptr && patch->instance) {
+            return buildObject(*patch->instance, parent, origin, depth);
         }
         if (description.contains("prefab")) {
             std::string context = objectContext(origin.file, description, parent);
@@ -497,23 +566,34 @@ private:
             // The merged description only keeps the keys it knows; check the rest here.
             rejectUnknownKeys(description, [&] { return context; });
             std::string prefabFile = description["prefab"].get<std::string>();
-            if (!description.contains("overrides") && !description.contains("components") &&
-                !description.contains("children")) {
-                // Nothing lands inside the prefab: its components and children are built from
-                // the loaded file itself, without a copy per instance.
-                const json& prefab = prefabBody(description, context, depth + 1);
-                json merged = prefabTop(prefab, description);
-                return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1,
-                                        true, &prefab);
+            const json& prefab = prefabBody(description, context, depth + 1);
+            json top = prefabTop(prefab, description);
+            Patches changes;
+            if (description.contains("overrides")) {
+                collectOverrides(prefab, description, top, changes,
+                                 context + ": prefab " + quote(prefabFile));
             }
-            json merged = mergedPrefab(description, context, depth + 1);
-            return buildPlainObject(merged, parent, Origin{prefabFile, nullptr}, depth + 1, true);
+            const bool extended =
+                description.contains("components") || description.contains("children");
+            return buildPlainObject(top, parent, Origin{prefabFile, nullptr}, depth + 1, true,
+                                    &prefab, extended ? &description : nullptr,
+                                    changes.empty() ? nullptr : &changes,
+                                    patchOf(&changes, prefab));
         }
         if (description.contains("overrides")) {
             throw SceneError(objectContext(origin.file, description, parent) +
                              ": \"overrides\" only applies to a prefab instance");
         }
-        return buildPlainObject(description, parent, origin, depth, false);
+        if (patch != nullptr && !patch->keys.empty()) {
+            json top = objectTop(description);
+            for (const auto& [key, value] : patch->keys.items()) {
+                top[key] = value;
+            }
+            return buildPlainObject(top, parent, origin, depth, false, &description, nullptr,
+                                    patches, patch);
+        }
+        return buildPlainObject(description, parent, origin, depth, false, nullptr, nullptr,
+                                patches, patch);
     }
 
     template <class Context>
@@ -529,9 +609,13 @@ private:
         }
     }
 
-    // `body`, when given, holds the components and children in place of `description`.
+    // `body`, when given, holds the components and children in place of `description`;
+    // `extra` adds its own after them (an instance's to its prefab root's). `patch` changes
+    // this object's components and `patches` the objects below.
     GameObject& buildPlainObject(const json& description, GameObject* parent, Origin origin,
-                                 int depth, bool prefabRoot, const json* body = nullptr) {
+                                 int depth, bool prefabRoot, const json* body = nullptr,
+                                 const json* extra = nullptr, const Patches* patches = nullptr,
+                                 const Patch* patch = nullptr) {
         auto context = [&] { return objectContext(origin.file, description, parent); };
         rejectUnknownKeys(description, context);
         if (!description.contains("name") || !description["name"].is_string() ||
@@ -544,22 +628,32 @@ private:
         }
         applyObjectKeys(object, description, origin);
         const json& parts = body != nullptr ? *body : description;
-        if (parts.contains("components")) {
-            if (!parts["components"].is_array()) {
-                throw SceneError(where(origin, &object) + ": \"components\" must be a list");
+        auto each = [&](const char* key, auto&& visit) {
+            if (parts.contains(key)) {
+                if (!parts[key].is_array()) {
+                    throw SceneError(where(origin, &object) + ": \"" + key + "\" must be a list");
+                }
+                for (const auto& item : parts[key]) {
+                    visit(item);
+                }
             }
-            for (const auto& component : parts["components"]) {
-                addComponent(object, component, origin);
+            if (extra != nullptr && extra->contains(key) && (*extra)[key].is_array()) {
+                for (const auto& item : (*extra)[key]) {
+                    visit(item);
+                }
             }
-        }
-        if (parts.contains("children")) {
-            if (!parts["children"].is_array()) {
-                throw SceneError(where(origin, &object) + ": \"children\" must be a list");
+        };
+        each("components", [&](const json& component) {
+            if (patch != nullptr) {
+                if (auto it = patch->components.find(&component); it != patch->components.end()) {
+                    addComponent(object, it->second, origin);
+                    return;
+                }
             }
-            for (const auto& child : parts["children"]) {
-                buildObject(child, &object, origin, depth);
-            }
-        }
+            addComponent(object, component, origin);
+        });
+        each("children",
+             [&](const json& child) { buildObject(child, &object, origin, depth, patches); });
         return object;
     }
 
