@@ -5,13 +5,16 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
 #include <thread>
 
 #include "platform/app/AdOverlayView.h"
@@ -37,6 +40,48 @@
 namespace cr {
 
 namespace {
+
+// What the runner tells the terminal goes through C streams: a run sets up no iostreams.
+void say(std::FILE* to, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), to);
+}
+
+void complain(std::string_view what) {
+    say(stderr, "checkpoint-rush: " + std::string(what) + "\n");
+}
+
+// The settings tool writes to ostreams: these sit on the C streams, made only when it runs.
+class CStreamOut : public std::streambuf {
+public:
+    explicit CStreamOut(std::FILE* to) : to_(to) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        return std::fputc(c, to_);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        return static_cast<std::streamsize>(
+            std::fwrite(text, 1, static_cast<std::size_t>(count), to_));
+    }
+    int sync() override { return std::fflush(to_); }
+
+private:
+    std::FILE* to_;
+};
+
+int runSettingsToolOnTerminal(const std::vector<std::string>& args, Log& log) {
+    CStreamOut outBuffer(stdout);
+    CStreamOut errBuffer(stderr);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    const int code = runSettingsTool(args, out, err, log);
+    out.flush();
+    err.flush();
+    return code;
+}
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestWindowFrame = 0.1f;
@@ -239,23 +284,23 @@ bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices&
             offscreen = system->openOffscreen({size.width, size.height}, log, content, error);
         }
         if (!offscreen) {
-            std::cerr << "checkpoint-rush: cannot write the screenshot " << path
-                      << ": no GL context for drawing (" << error << ")\n";
+            complain("cannot write the screenshot " + path + ": no GL context for drawing (" +
+                     error + ")");
             return false;
         }
         if (!offscreen->ok()) {
-            std::cerr << "checkpoint-rush: cannot write the screenshot " << path << ": "
-                      << offscreen->error() << "\n";
+            complain("cannot write the screenshot " + path + ": " + offscreen->error());
             return false;
         }
         result = offscreen->capture(request, lastFrame(engine), overlays, screen,
                                     {size.width, size.height});
     }
     if (!result.written) {
-        std::cerr << "checkpoint-rush: " << result.error << "\n";
+        complain(result.error);
         return false;
     }
-    std::cout << "screenshot: " << path << std::endl;
+    say(stdout, "screenshot: " + path + "\n");
+    std::fflush(stdout);
     return true;
 }
 
@@ -264,23 +309,24 @@ bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices&
 int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     ParsedOptions parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::cerr << "checkpoint-rush: " << parsed.error << "\n" << usageText();
+        complain(parsed.error);
+        say(stderr, usageText());
         return 2;
     }
     const Options& options = parsed.options;
     if (options.recordFile) {
         if (std::string problem = checkRecordPath(*options.recordFile); !problem.empty()) {
-            std::cerr << "checkpoint-rush: " << problem << "\n";
+            complain(problem);
             return 2;
         }
     }
     if (options.help) {
-        std::cout << usageText();
+        say(stdout, usageText());
         return 0;
     }
     Log log;
     if (options.settingsArgs) {
-        return runSettingsTool(*options.settingsArgs, std::cout, std::cerr, log);
+        return runSettingsToolOnTerminal(*options.settingsArgs, log);
     }
 
     // Before anything slow, so a stop asked for during start-up still ends the run cleanly.
@@ -292,7 +338,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     std::string error;
     BuildList buildList = BuildList::load(content / "build.json", error);
     if (!error.empty()) {
-        std::cerr << "checkpoint-rush: " << error << "\n";
+        complain(error);
         return 2;
     }
 
@@ -301,7 +347,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (std::error_code absent; std::filesystem::exists(content / "input" / "keys.json", absent)) {
         keys = loadKeyBindings(content / "input" / "keys.json");
         if (!keys.ok()) {
-            std::cerr << "checkpoint-rush: " << keys.error << "\n";
+            complain(keys.error);
             return 2;
         }
     }
@@ -310,7 +356,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (options.inputFile) {
         TimelineResult timeline = ScriptedInput::load(*options.inputFile);
         if (!timeline.ok()) {
-            std::cerr << "checkpoint-rush: " << timeline.error << "\n";
+            complain(timeline.error);
             return 2;
         }
         script = std::make_unique<ScriptedInput>(std::move(timeline.timeline));
@@ -373,7 +419,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
 
     std::string startError = scenes.loadNow(options.scene.value_or("0"));
     if (!startError.empty()) {
-        std::cerr << "checkpoint-rush: " << startError << "\n";
+        complain(startError);
         // Now, while the services it calls on the way down still exist.
         engine.shutdown();
         return 2;
@@ -410,11 +456,12 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (options.recordFile) {
         SaveResult saved = recorder.save(*options.recordFile);
         if (!saved.ok()) {
-            std::cerr << "checkpoint-rush: " << saved.error << "\n";
+            complain(saved.error);
             code = code == 0 ? 1 : code;
         }
     }
-    std::cout << summary.dump() << std::endl;
+    say(stdout, summary.dump() + "\n");
+    std::fflush(stdout);
     if (progressLost && code == 0) {
         code = 1;
     }

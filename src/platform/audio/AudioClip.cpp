@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -24,11 +23,21 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
     if (std::filesystem::file_size(file, ec) > kContentFileLimit || ec) {
         throw ClipError(file.string() + ": larger than the content file limit");
     }
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
     if (!in) {
         throw ClipError(file.string() + ": no such file or it cannot be read");
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[8192];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    if (std::ferror(in.get()) != 0) {
+        throw ClipError(file.string() + ": no such file or it cannot be read");
+    }
+    return bytes;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/core/Log.h"
 
-#include <iostream>
-
 namespace cr {
 
 namespace {
@@ -21,7 +19,7 @@ const char* levelName(LogLevel level) {
 void Log::openFile(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    file_.open(path, std::ios::app);
+    file_.reset(std::fopen(path.c_str(), "a"));
     if (!file_) {
         warning("cannot open log file " + path.string());
     }
@@ -29,13 +27,15 @@ void Log::openFile(const std::filesystem::path& path) {
 
 void Log::write(LogLevel level, std::string_view text) {
     std::string line = std::string(levelName(level)) + ": " + std::string(text);
+    line += '\n';
     if (echo_) {
-        std::cerr << line << '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (file_) {
-        file_ << line << '\n';
-        file_.flush();
+        std::fwrite(line.data(), 1, line.size(), file_.get());
+        std::fflush(file_.get());
     }
+    line.pop_back();
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentLimit) {
         recent_.pop_front();

@@ -1,10 +1,12 @@
 #pragma once
 // The debug log: info, warning and error lines to stderr and, once opened, a log file.
-// Recent lines are kept in memory so tests can read what was reported.
+// Recent lines are kept in memory so tests can read what was reported. Written with C streams:
+// iostreams would cost every start their set-up.
 #include <cstddef>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,7 @@ public:
 private:
     static constexpr std::size_t kRecentLimit = 2000;
     bool echo_;
-    std::ofstream file_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
     std::deque<std::string> recent_;
 };
 

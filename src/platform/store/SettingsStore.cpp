@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -340,13 +340,13 @@ bool folderUsable(const fs::path& file) {
 // database, so that case is caught from the header before SQLite sees the file.
 std::optional<Failure> checkHeader(const fs::path& file) {
     static constexpr std::string_view kMagic("SQLite format 3\0", 16);
-    std::ifstream in(file, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
     if (!in) {
         return std::nullopt;  // missing, or left for SQLite to report
     }
     char header[16] = {};
-    in.read(header, sizeof header);
-    const auto size = static_cast<std::size_t>(in.gcount());
+    const std::size_t size = std::fread(header, 1, sizeof header, in.get());
     if (size == 0 || std::string_view(header, size) == kMagic) {
         return std::nullopt;  // an empty file is a valid new database
     }
