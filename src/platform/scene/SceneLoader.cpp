@@ -618,27 +618,31 @@ private:
                                  const Patch* patch = nullptr) {
         auto context = [&] { return objectContext(origin.file, description, parent); };
         rejectUnknownKeys(description, context);
-        if (!description.contains("name") || !description["name"].is_string() ||
-            description["name"].get<std::string>().empty()) {
+        const auto name = description.find("name");
+        if (name == description.end() || !name->is_string() ||
+            name->get_ref<const std::string&>().empty()) {
             throw SceneError(context() + ": every object needs a \"name\"");
         }
-        GameObject& object = scene_.createObject(description["name"].get<std::string>(), parent);
+        GameObject& object = scene_.createObject(name->get<std::string>(), parent);
         if (prefabRoot) {
             origin.prefabRoot = &object;
         }
         applyObjectKeys(object, description, origin);
         const json& parts = body != nullptr ? *body : description;
         auto each = [&](const char* key, auto&& visit) {
-            if (parts.contains(key)) {
-                if (!parts[key].is_array()) {
+            if (const auto list = parts.find(key); list != parts.end()) {
+                if (!list->is_array()) {
                     throw SceneError(where(origin, &object) + ": \"" + key + "\" must be a list");
                 }
-                for (const auto& item : parts[key]) {
+                for (const auto& item : *list) {
                     visit(item);
                 }
             }
-            if (extra != nullptr && extra->contains(key) && (*extra)[key].is_array()) {
-                for (const auto& item : (*extra)[key]) {
+            if (extra == nullptr) {
+                return;
+            }
+            if (const auto list = extra->find(key); list != extra->end() && list->is_array()) {
+                for (const auto& item : *list) {
                     visit(item);
                 }
             }
@@ -660,11 +664,12 @@ private:
     void applyObjectKeys(GameObject& object, const json& description, const Origin& origin) {
         FieldContext& context = *this;
         auto apply = [&](const char* key, auto&& set) {
-            if (!description.contains(key)) {
+            const auto value = description.find(key);
+            if (value == description.end()) {
                 return;
             }
             try {
-                set(description[key]);
+                set(*value);
             } catch (const FieldError& e) {
                 throw SceneError(where(origin, &object) + ": key " + quote(key) + ": " + e.what());
             }
@@ -674,8 +679,8 @@ private:
             FieldCodec<std::string>::read(tag, j, context);
             object.setTag(tag);
         });
-        if (description.contains("layer")) {
-            applyLayer(object, description["layer"], origin);
+        if (const auto layer = description.find("layer"); layer != description.end()) {
+            applyLayer(object, *layer, origin);
         }
         apply("active", [&](const json& j) {
             bool active = true;
@@ -700,11 +705,11 @@ private:
     }
 
     void addComponent(GameObject& object, const json& description, const Origin& origin) {
-        if (!description.is_object() || !description.contains("type") ||
-            !description["type"].is_string()) {
+        const auto typeAt = description.find("type");
+        if (!description.is_object() || typeAt == description.end() || !typeAt->is_string()) {
             throw SceneError(where(origin, &object) + ": each component needs a \"type\"");
         }
-        std::string type = description["type"].get<std::string>();
+        const std::string& type = typeAt->get_ref<const std::string&>();
         const ClassInfo* info = registry_.find(type);
         if (info == nullptr) {
             throw SceneError(where(origin, &object) + ": unknown component " + quote(type));
@@ -714,12 +719,12 @@ private:
                              " cannot be made from a scene file");
         }
         Behaviour& component = object.addComponent(*info);
-        if (description.contains("enabled")) {
-            if (!description["enabled"].is_boolean()) {
+        if (const auto enabled = description.find("enabled"); enabled != description.end()) {
+            if (!enabled->is_boolean()) {
                 throw SceneError(where(origin, &object) + ": component " + quote(type) +
                                  ": field \"enabled\": expected true or false");
             }
-            component.setEnabled(description["enabled"].get<bool>());
+            component.setEnabled(enabled->get<bool>());
         }
         if (!bindAsBuilt_) {
             pending_.push_back({&component, description, origin});
@@ -734,7 +739,7 @@ private:
             }
             building_ = true;
             deferred_ = false;
-            bindField(component, key, value, origin);
+            bindField(component, key, value, origin, field);
             building_ = false;
             if (deferred_) {
                 pendingFields_.push_back({&component, key, value, origin});
@@ -767,15 +772,16 @@ private:
         });
     }
 
+    // `known`: the field, when the caller has looked it up already.
     void bindField(Behaviour& component, const std::string& key, const json& value,
-                   const Origin& origin) {
+                   const Origin& origin, const FieldInfo* known = nullptr) {
         const ClassInfo& info = component.classInfo();
         // Built only for an error: paths cost a string per level.
         auto label = [&] {
             return where(origin, &component.gameObject()) + ": component " + quote(info.name) +
                    ": field " + quote(key);
         };
-        const FieldInfo* field = info.findField(key);
+        const FieldInfo* field = known != nullptr ? known : info.findField(key);
         if (field == nullptr) {
             throw SceneError(label() + ": unknown field" + knownFields(info));
         }

@@ -14,13 +14,14 @@ std::string quote(const std::string& s) {
 }
 
 std::string requiredText(const nlohmann::json& j, const char* key) {
-    if (!j.contains(key)) {
+    const auto value = j.find(key);
+    if (value == j.end()) {
         throw FieldError(std::string("missing \"") + key + "\"");
     }
-    if (!j[key].is_string() || j[key].get<std::string>().empty()) {
+    if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
         throw FieldError(std::string("\"") + key + "\" must be a non-empty text");
     }
-    return j[key].get<std::string>();
+    return value->get<std::string>();
 }
 
 Argument readArgument(const nlohmann::json& j) {
