@@ -23,6 +23,7 @@
 #include "platform/app/GameServices.h"
 #include "platform/app/WindowSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MemoryPolicy.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
@@ -307,6 +308,7 @@ bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices&
 }  // namespace
 
 int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
+    keepFreedMemory();
     ParsedOptions parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
         complain(parsed.error);
