@@ -83,24 +83,11 @@ bool digit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(unsigned char c) {
-    if (digit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Four hex digits; -1 if they are not.
 int hex4(const unsigned char* at) {
     int value = 0;
     for (int i = 0; i < 4; ++i) {
-        const int h = hexValue(at[i]);
+        const int h = hexDigitValue(static_cast<char>(at[i]));
         if (h < 0) {
             return -1;
         }
@@ -314,6 +301,19 @@ void readString(const char*& at, std::string& out) {
 }
 
 }  // namespace json_detail
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 void JsonDepth::refuse() {
     throw JsonRefused("nested deeper than " + std::to_string(kMaxContentJsonDepth) + " levels");

@@ -27,6 +27,9 @@ public:
 // nesting deeper than kMaxContentJsonDepth or a number out of range.
 nlohmann::json parseContentJson(std::string_view text);
 
+// The value of a hexadecimal digit (either case), or -1.
+int hexDigitValue(char c);
+
 // Counts the lists and objects open around a SAX reader's events and refuses what
 // parseContentJson refuses, at the same point of the text: `check` before every event but
 // the end of a list or object, `push` after the start of one, `pop` at its end.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/ContentJson.h"
 #include "platform/core/GameObject.h"
 
 namespace cr {
@@ -41,27 +42,14 @@ Numbers readNumbers(const nlohmann::json& j, std::size_t minCount, std::size_t m
     return numbers;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 Color parseHexColor(const std::string& text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
         throw FieldError("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
     }
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        int hi = hexDigit(text[i]);
-        int lo = hexDigit(text[i + 1]);
+        int hi = hexDigitValue(text[i]);
+        int lo = hexDigitValue(text[i + 1]);
         if (hi < 0 || lo < 0) {
             throw FieldError("bad hex digit in colour \"" + text + "\"");
         }
