@@ -333,11 +333,11 @@ private:
         return prefab;
     }
 
-    // An object's own keys: its description but its components and children.
+    // An object's own keys: its description but its components, children and comments.
     static json objectTop(const json& description) {
         json top = json::object();
         for (const auto& [key, value] : description.items()) {
-            if (key != "components" && key != "children") {
+            if (key != "components" && key != "children" && !isComment(key)) {
                 top[key] = value;
             }
         }

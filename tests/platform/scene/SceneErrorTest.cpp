@@ -199,10 +199,10 @@ const std::vector<BrokenScene>& brokenScenes() {
     return cases;
 }
 
-class SceneErrorTest : public SceneFixture {};
-
-TEST_F(SceneErrorTest, EveryBrokenFileIsRefusedWithAMessageSayingWhere) {
-    for (const BrokenScene& broken : brokenScenes()) {
+class SceneErrorTest : public SceneFixture {
+protected:
+    // Refused, with every fragment in its message.
+    void expectRefused(const BrokenScene& broken) {
         SCOPED_TRACE(broken.name);
         SceneLoadResult result = loadText(broken.text);
         EXPECT_EQ(result.scene, nullptr);
@@ -210,6 +210,12 @@ TEST_F(SceneErrorTest, EveryBrokenFileIsRefusedWithAMessageSayingWhere) {
             EXPECT_NE(result.error.find(fragment), std::string::npos)
                 << "missing \"" << fragment << "\" in: " << result.error;
         }
+    }
+};
+
+TEST_F(SceneErrorTest, EveryBrokenFileIsRefusedWithAMessageSayingWhere) {
+    for (const BrokenScene& broken : brokenScenes()) {
+        expectRefused(broken);
     }
 }
 
@@ -236,13 +242,7 @@ TEST_F(SceneErrorTest, OfSeveralFaultsTheFirstInCheckingOrderIsNamed) {
           "no object at \"#Nowhere\""}},
     };
     for (const BrokenScene& broken : cases) {
-        SCOPED_TRACE(broken.name);
-        SceneLoadResult result = loadText(broken.text);
-        EXPECT_EQ(result.scene, nullptr);
-        for (const std::string& fragment : broken.fragments) {
-            EXPECT_NE(result.error.find(fragment), std::string::npos)
-                << "missing \"" << fragment << "\" in: " << result.error;
-        }
+        expectRefused(broken);
     }
 }
 
