@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gameplay/GameplayComponents.h"
+#include "game/GameComponents.h"
 #include "platform/app/GameServices.h"
 #include "platform/core/Log.h"
 

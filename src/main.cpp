@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameComponents.h"
 #include "gameplay/GameSummary.h"
-#include "gameplay/GameplayComponents.h"
 #include "platform/app/GameRunner.h"
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/Figures.h"
-#include "gameplay/GameplayComponents.h"
+#include "game/GameComponents.h"
 #include "platform/app/GameServices.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/TimelineFormat.h"

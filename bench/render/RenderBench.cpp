@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "bench/Figures.h"
-#include "gameplay/GameplayComponents.h"
+#include "game/GameComponents.h"
 #include "platform/app/GameServices.h"
 #include "platform/app/ScreenDrawing.h"
 #include "platform/core/Log.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/GameplayComponents.h"
+#include "game/GameComponents.h"
 #include "platform/app/GameServices.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/TimelineFormat.h"

@@ -46,6 +46,7 @@ void playClick() {
 void Ace_IngameUiControl::start() {
     ads = scene().findObjectOfType<AdController>();
     Static = this;
+    current = this;
     startGameTime = static_cast<float>(time().levelTime());
     time().setTimeScale(1);
     ismenuactive = false;

@@ -11,10 +11,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/Text.h"
+#include "state/LevelHud.h"
 
 namespace cr {
 
-class Ace_IngameUiControl : public Behaviour {
+class Ace_IngameUiControl : public LevelHud {
 public:
     Handle<GameObject> Resumemenuparent;
     Handle<GameObject> pausemenuparent;
@@ -53,6 +54,16 @@ public:
     void AutoNitrousUpdate();
     void ReduceNitrousEnergy();
     static std::string setFormate(int time);
+
+    // What the vehicle components see of the screen.
+    int chancesLeft() const override { return chancesCount; }
+    void loseChance() override { chancesCount -= 1; }
+    void countRecovery() override { ingamescore += 1; }
+    float nitroEnergy() const override { return nitrousEnergy; }
+    void setNitroEnergy(float energy) override { nitrousEnergy = energy; }
+    float nitroSpendRate() const override { return nitrousReduceCount; }
+    void showGameOver() override { gameend(); }
+    void showFinish() override { GameFinishMenuActive(); }
 
     static void describe(Describe<Ace_IngameUiControl>& d) {
         d.field("Resumemenuparent", &Ace_IngameUiControl::Resumemenuparent)

@@ -35,6 +35,7 @@ void GameController::onEnable() {
     // A new level starts its route from scratch; no contact can come before this.
     GlobalVariable::reset();
     Static = this;
+    current = this;
 
     const SettingsStore* store = engine().find<SettingsStore>();
     carIndex = store != nullptr ? readSetting(*store, keys::VehicleIndex)

@@ -11,10 +11,11 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
+#include "state/LevelRoute.h"
 
 namespace cr {
 
-class GameController : public Behaviour {
+class GameController : public LevelRoute {
 public:
     Handle<GameObject> playerobject;
     std::vector<Handle<GameObject>> checkPoints;  // recovery points: position and local rotation
@@ -39,6 +40,11 @@ public:
     void booastCarUp();
     void removeBooaster();
     void camBtnScript();
+
+    // What the vehicle components see of the controller.
+    const std::vector<Handle<GameObject>>& recoveryPoints() const override { return checkPoints; }
+    bool chancesReported() const override { return checkedChances; }
+    void markChancesReported() override { checkedChances = true; }
 
     static void describe(Describe<GameController>& d) {
         d.field("checkPoints", &GameController::checkPoints)

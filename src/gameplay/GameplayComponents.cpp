@@ -1,33 +1,11 @@
 #include "gameplay/GameplayComponents.h"
 
-#include "ads/AdsComponents.h"
-#include "ambient/AmbientComponents.h"
-#include "cameras/CameraComponents.h"
-#include "frontend/FrontendComponents.h"
-#include "garage/GarageComponents.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "state/StateComponents.h"
-#include "tools/ToolComponents.h"
-#include "vehicle/VehicleComponents.h"
-
 namespace cr {
 
 void registerGameplayComponents(ComponentRegistry& registry) {
     registerRouteComponents(registry);
     registerLevelComponents(registry);
     registerTrafficComponents(registry);
-}
-
-void registerGameComponents(ComponentRegistry& registry) {
-    registerStateComponents(registry);
-    registerAdsComponents(registry);
-    registerVehicleComponents(registry);
-    registerCameraComponents(registry);
-    registerFrontendComponents(registry);
-    registerAmbientComponents(registry);
-    registerToolComponents(registry);
-    registerGarageComponents(registry);
-    registerGameplayComponents(registry);
 }
 
 }  // namespace cr

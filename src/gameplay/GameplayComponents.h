@@ -10,9 +10,7 @@ void registerRouteComponents(ComponentRegistry& registry);
 void registerLevelComponents(ComponentRegistry& registry);
 // Traffic stops, gates, doors, visibility volumes and the pause key.
 void registerTrafficComponents(ComponentRegistry& registry);
+// The three above: every component class of this folder.
 void registerGameplayComponents(ComponentRegistry& registry);
-
-// Every component class of the game itself, from every folder.
-void registerGameComponents(ComponentRegistry& registry);
 
 }  // namespace cr

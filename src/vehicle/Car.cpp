@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "gameplay/Ace_IngameUiControl.h"
-#include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "state/LevelHud.h"
+#include "state/LevelRoute.h"
 #include "state/SoundController.h"
 #include "vehicle/InputController.h"
 
@@ -80,17 +80,17 @@ void Car::setFire(bool on) {
 
 void Car::boost(float dt) {
     const InputController* input = InputController::Static.get();
-    Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get();
+    LevelHud* ui = LevelHud::current.get();
     Camera* cam = carCam.get();
     RigidBody* body = m_rigidBody.get();
-    if (input != nullptr && input->isbooster && ui != nullptr && ui->nitrousEnergy > kBoostEnergy) {
+    if (input != nullptr && input->isbooster && ui != nullptr && ui->nitroEnergy() > kBoostEnergy) {
         accelerate = 1;
         boostervalue = 2;
         if (body != nullptr) {
             body->addForce(transform().forward() * speedBoostChange, ForceMode::Acceleration);
         }
-        if (ui->nitrousEnergy > 0) {
-            ui->nitrousEnergy -= ui->nitrousReduceCount / 300.0f * dt;
+        if (ui->nitroEnergy() > 0) {
+            ui->setNitroEnergy(ui->nitroEnergy() - ui->nitroSpendRate() / 300.0f * dt);
         }
         setFire(true);
         if (SoundController* s = sound()) {
@@ -163,15 +163,15 @@ void Car::fixedUpdate() {
         body->setRotation(body->rotation() * Quat::angleAxis(steer, Vec3::up()));
     }
 
-    Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get();
-    if (ui != nullptr && ui->chancesCount < 0 && !checkedChances) {
+    LevelHud* ui = LevelHud::current.get();
+    if (ui != nullptr && ui->chancesLeft() < 0 && !checkedChances) {
         // The level's controller watches the same count; one report per level between them.
-        GameController* game = GameController::Static.get();
-        if (game == nullptr || !game->checkedChances) {
-            ui->gameend();
+        LevelRoute* game = LevelRoute::current.get();
+        if (game == nullptr || !game->chancesReported()) {
+            ui->showGameOver();
         }
         if (game != nullptr) {
-            game->checkedChances = true;
+            game->markChancesReported();
         }
         body->setVelocity({0, 0, 0});
         checkedChances = true;
@@ -187,8 +187,8 @@ void Car::onCollisionEnter(const Collision& collision) {
             body->setAngularVelocity({0, 0, 0});
         }
         doOnce = false;
-        if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-            ui->chancesCount -= 1;
+        if (LevelHud* ui = LevelHud::current.get()) {
+            ui->loseChance();
         }
         ResetCarStateToStart();
     }
@@ -200,8 +200,8 @@ void Car::onCollisionEnter(const Collision& collision) {
 }
 
 void Car::finish() {
-    if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-        ui->GameFinishMenuActive();
+    if (LevelHud* ui = LevelHud::current.get()) {
+        ui->showFinish();
     }
     if (RigidBody* body = m_rigidBody.get()) {
         body->setVelocity({0, 0, 0});
@@ -222,8 +222,8 @@ void Car::finish() {
 
 void Car::onCollisionExit(const Collision& collision) {
     if (has(collision.gameObject->name(), "Container")) {
-        if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-            ui->ingamescore += 1;
+        if (LevelHud* ui = LevelHud::current.get()) {
+            ui->countRecovery();
         }
         doOnce = true;
     }
@@ -252,15 +252,16 @@ void Car::ResetCarStateToStart() {
     }
     doOnce = false;
     invoke("FallDowntoGround", kFallSeconds);
-    const GameController* game = GameController::Static.get();
-    const int count = game != nullptr ? static_cast<int>(game->checkPoints.size()) : 0;
+    const LevelRoute* game = LevelRoute::current.get();
+    const int count = game != nullptr ? static_cast<int>(game->recoveryPoints().size()) : 0;
     if (checkPointCount > count - 1) {
         checkPointCount = count - 1;
     }
     // A level without checkpoints leaves the car where it is rather than failing the step.
-    GameObject* point = count > 0 && checkPointCount >= 0
-                            ? game->checkPoints[static_cast<std::size_t>(checkPointCount)].get()
-                            : nullptr;
+    GameObject* point =
+        count > 0 && checkPointCount >= 0
+            ? game->recoveryPoints()[static_cast<std::size_t>(checkPointCount)].get()
+            : nullptr;
     if (point != nullptr) {
         const Vec3 position = point->transform().position();
         const Quat rotation = point->transform().localRotation();
@@ -272,8 +273,8 @@ void Car::ResetCarStateToStart() {
             transform().setRotation(rotation);
         }
     }
-    if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-        ui->nitrousEnergy = 1.0f;
+    if (LevelHud* ui = LevelHud::current.get()) {
+        ui->setNitroEnergy(1.0f);
     }
 }
 

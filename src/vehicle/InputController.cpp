@@ -1,11 +1,11 @@
 #include "vehicle/InputController.h"
 
-#include "gameplay/Ace_IngameUiControl.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "state/LevelHud.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
 #include "vehicle/OnpointerDown.h"
@@ -58,8 +58,8 @@ void InputController::onButtonDown(const std::string& name) {
     } else if (name == "Brake") {
         isBrakesOn = true;
     } else if (name == "Booster") {
-        const Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get();
-        if (ui != nullptr && ui->nitrousEnergy > kBoostStartEnergy) {
+        const LevelHud* ui = LevelHud::current.get();
+        if (ui != nullptr && ui->nitroEnergy() > kBoostStartEnergy) {
             isbooster = true;
         }
     } else if (name == "Exit") {

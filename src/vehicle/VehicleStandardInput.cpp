@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "gameplay/Ace_IngameUiControl.h"
-#include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -15,6 +13,8 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneManager.h"
+#include "state/LevelHud.h"
+#include "state/LevelRoute.h"
 #include "state/SoundController.h"
 
 namespace cr {
@@ -130,8 +130,8 @@ void VehicleStandardInput::onCollisionEnter(const Collision& collision) {
         rb->setAngularVelocity({});
     }
     doOnce = false;
-    if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-        ui->chancesCount -= 1;
+    if (LevelHud* ui = LevelHud::current.get()) {
+        ui->loseChance();
     }
     ResetCarStateToStart();
 }
@@ -148,20 +148,20 @@ void VehicleStandardInput::ResetCarStateToStart() {
     }
     invoke("FallDowntoGround", kReleaseDelay);
     placeOnCheckpoint();
-    if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-        ui->nitrousEnergy = 1.0f;
+    if (LevelHud* ui = LevelHud::current.get()) {
+        ui->setNitroEnergy(1.0f);
     }
 }
 
 void VehicleStandardInput::placeOnCheckpoint() {
-    GameController* game = GameController::Static.get();
-    if (game == nullptr || game->checkPoints.empty()) {
+    const LevelRoute* game = LevelRoute::current.get();
+    if (game == nullptr || game->recoveryPoints().empty()) {
         return;  // a level without recovery points: the vehicle is held where it is
     }
-    const int last = static_cast<int>(game->checkPoints.size()) - 1;
+    const int last = static_cast<int>(game->recoveryPoints().size()) - 1;
     // Below 0 would index outside the list as surely as above the end.
     checkPointCount = std::clamp(checkPointCount, 0, last);
-    GameObject* point = game->checkPoints[static_cast<std::size_t>(checkPointCount)].get();
+    GameObject* point = game->recoveryPoints()[static_cast<std::size_t>(checkPointCount)].get();
     if (point == nullptr) {
         return;
     }
@@ -174,8 +174,8 @@ void VehicleStandardInput::FallDowntoGround() {
     if (RigidBody* rb = body()) {
         rb->setKinematic(false);
     }
-    if (Ace_IngameUiControl* ui = Ace_IngameUiControl::Static.get()) {
-        ui->ingamescore += 1;
+    if (LevelHud* ui = LevelHud::current.get()) {
+        ui->countRecovery();
     }
     doOnce = true;
 }

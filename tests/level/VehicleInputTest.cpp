@@ -60,6 +60,9 @@ protected:
         game = parked->getComponent<GameController>();
         Ace_IngameUiControl::Static.reset(ui);
         GameController::Static.reset(game);
+        // Parked, so never started: the vehicle's way to them is set by hand as well.
+        LevelHud::current.reset(ui);
+        LevelRoute::current.reset(game);
         car = kit.find("Car");
         input = car->getComponent<VehicleStandardInput>();
         controller = car->getComponent<VehicleController>();
