@@ -62,6 +62,24 @@ protected:
         return status;
     }
 
+    // Polls the store with the settings tool (from its own folder, so the running game's
+    // output files stay untouched) until TotalCoins reads `expected`, for up to 20 s.
+    void waitForStoredCoins(const std::string& expected) {
+        const fs::path probe = scratch_ / "probe";
+        fs::create_directories(probe);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            const testing::GameRun coins = testing::runGameBinary(
+                testing::builtGameBinary(),
+                {"settings", "--data-dir", data_.string(), "get", "TotalCoins"}, probe,
+                CR_CONTENT_DIR);
+            if (coins.out == expected) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     static nlohmann::json summaryOf(const std::string& out) {
         return nlohmann::json::parse(lastLine(out), nullptr, false);
     }
@@ -77,12 +95,8 @@ TEST_F(RunnerToolTest, StopSignalsEndTheRunAtAFrameEndWithStoreRecordingAndSumma
                            "--input", (kFixtures / "timelines" / "coins.json").string(), "--record",
                            recording.string()});
         ASSERT_GT(pid, 0);
-        // The log file appears once the run is under way.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(data_ / "settings.db") && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Signalled only once the script's coins are committed, however slow the machine.
+        waitForStoredCoins("10000\n");
         kill(pid, signal);
         const int status = waitFor(pid, std::chrono::seconds(20));
         ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal or did not end: " << status;
