@@ -19,7 +19,7 @@ std::string inQuotes(std::string_view text) {
 }
 
 bool isNote(std::string_view field) {
-    return !field.empty() && field.front() == '_';
+    return field == "_comment";
 }
 
 // The problem with one entry, or empty.

@@ -4,8 +4,8 @@
 //   {"bindings": {"Left": "LeftButton", "A": "LeftButton", "Space": "BrakeButton"}}
 // Each entry maps a key name (KeyNames.h) to the object name of a button, or to a list of
 // names (one key for the buttons of several layouts: "Space": ["BrakeButton", "Brake"]); a
-// name that the shown scene lacks presses nothing. Fields starting with
-// "_" are notes. Guarantees: a file is read whole or rejected with a message naming the file
+// name that the shown scene lacks presses nothing. A "_comment" field is a note, at the top or
+// among the entries. Guarantees: a file is read whole or rejected with a message naming the file
 // and the entry at fault (line and column for broken JSON).
 #include <filesystem>
 #include <string>

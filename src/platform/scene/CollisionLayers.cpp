@@ -37,7 +37,7 @@ CollisionLayers CollisionLayers::parse(const nlohmann::json& document, const std
         fail("needs a \"layers\" list of names");
     }
     for (const auto& [key, value] : document.items()) {
-        if (key != "layers" && key != "apart" && (key.empty() || key[0] != '_')) {
+        if (key != "layers" && key != "apart" && key != "_comment") {
             fail("unknown key " + quote(key));
         }
     }

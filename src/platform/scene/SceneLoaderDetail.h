@@ -44,8 +44,9 @@ inline std::string quote(const std::string& s) {
     return "\"" + s + "\"";
 }
 
+// One key for notes, so that a misspelt key is never taken for one.
 inline bool isComment(const std::string& key) {
-    return !key.empty() && key[0] == '_';
+    return key == "_comment";
 }
 
 // The keys an object (or a prefab instance, or an override) sets on the object itself.

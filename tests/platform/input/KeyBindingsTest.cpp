@@ -18,9 +18,9 @@ namespace {
 
 TEST(KeyBindings, NamesBecomeKeyNumbersInKeyOrderAndNotesAreSkipped) {
     const KeyBindingsResult read = parseKeyBindings(R"({
-        "_about": "a note",
+        "_comment": "a note",
         "bindings": {"Up": "AccelerateButton", "A": "LeftButton", "Space": ["BrakeButton", "Brake"],
-                     "_why": "a note among the entries", "LeftShift": "Canvas/Boost"}})",
+                     "_comment": "a note among the entries", "LeftShift": "Canvas/Boost"}})",
                                                     "keys.json");
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.bindings, (KeyBindings{{Key::Space, "BrakeButton"},
@@ -68,6 +68,10 @@ TEST(KeyBindings, ABadFileIsRejectedNamingTheFileAndTheEntry) {
                   "name, not 3"},
              Case{R"({"binding": {"Left": "LeftButton"}})",
                   "content/input/keys.json: unknown field \"binding\""},
+             Case{R"({"_about": "a note", "bindings": {}})",
+                  "content/input/keys.json: unknown field \"_about\""},
+             Case{R"({"bindings": {"_why": "a note"}})",
+                  "content/input/keys.json: bindings.\"_why\": unknown key name"},
              Case{R"({"bindings": ["Left", "LeftButton"]})",
                   "content/input/keys.json: \"bindings\" must be an object"},
              Case{R"([])", "content/input/keys.json: the file must be an object"},

@@ -17,7 +17,8 @@ using nlohmann::json;
 TEST(CollisionLayersTest, EveryPairMeetsUnlessListedApart) {
     CollisionLayers layers = CollisionLayers::parse(
         json::parse(
-            R"({"layers": ["Default", "Sensor", "Pickup"], "apart": [["Sensor", "Pickup"]]})"),
+            R"({"_comment": "a note", "layers": ["Default", "Sensor", "Pickup"],
+                "apart": [["Sensor", "Pickup"]]})"),
         "layers.json");
     EXPECT_EQ(layers.indexOf("Default"), 0);
     EXPECT_EQ(layers.indexOf("Pickup"), 2);
@@ -40,6 +41,7 @@ TEST(CollisionLayersTest, ABadLayersFileIsRefusedNamingTheFileAndTheEntry) {
              Case{R"([])", "needs a \"layers\" list"},
              Case{R"({"layers": "Default"})", "needs a \"layers\" list"},
              Case{R"({"layers": ["Default"], "pairs": []})", "unknown key \"pairs\""},
+             Case{R"({"layers": ["Default"], "_about": ""})", "unknown key \"_about\""},
              Case{R"({"layers": ["Default", ""]})", "non-empty name"},
              Case{R"({"layers": ["Default", "A", "A"]})", "\"A\" is named twice"},
              Case{R"({"layers": ["A", "Default"]})", "the first layer is \"Default\""},

@@ -228,20 +228,23 @@ TEST_F(SceneTextTest, RootsOfOneNameAreTriedInFileOrder) {
     EXPECT_EQ(gauge.route[2].get(), roots[1]);
 }
 
-// Forms beside the plain one load as they always have: comments anywhere at the top, and a
-// repeated "objects" list, of which the last counts.
+// Forms beside the plain one load as they always have: comments of any value, before or after
+// the list and at every level, and a repeated "objects" list, of which the last counts.
 TEST_F(SceneTextTest, CommentsAndARepeatedObjectsListLoadAsBefore) {
     SceneLoadResult commented = loadText(
-        R"({"_about": {"by": ["a", {"b": 1}]}, "objects": [{"name": "A", "_n": [1]},
-            {"name": "B", "components": [{"type": "Gauge", "_x": {}, "target": "#A"}]}],
-            "_end": [[], {}], "_last": "x"})");
+        R"({"_comment": {"by": ["a", {"b": 1}]}, "objects": [{"name": "A", "_comment": [1]},
+            {"name": "B", "components": [{"type": "Gauge", "_comment": {}, "target": "#A"}]}]})");
     ASSERT_EQ(commented.error, "");
     EXPECT_EQ(rootNames(*commented.scene), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(commented.scene->roots()[1]->getComponent<Gauge>()->target.get(),
               commented.scene->roots()[0]);
 
+    SceneLoadResult trailing = loadText(R"({"objects": [{"name": "A"}], "_comment": [[], {}]})");
+    ASSERT_EQ(trailing.error, "");
+    EXPECT_EQ(rootNames(*trailing.scene), (std::vector<std::string>{"A"}));
+
     SceneLoadResult repeated = loadText(
-        R"({"objects": [{"name": "A"}], "_c": 1, "objects": [{"name": "B"}, {"name": "C"}]})");
+        R"({"objects": [{"name": "A"}], "_comment": 1, "objects": [{"name": "B"}, {"name": "C"}]})");
     ASSERT_EQ(repeated.error, "");
     EXPECT_EQ(rootNames(*repeated.scene), (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(repeated.scene->objectCount(), 2u);
