@@ -31,8 +31,6 @@ constexpr Color kClear{0, 0, 0, 0};
 
 class AmbientEffectsTest : public ::testing::Test, public ComponentKit {
 protected:
-    ~AmbientEffectsTest() override { engine.shutdown(); }  // while the render service is here
-
     SpriteRenderer& sprite(const std::string& name, Color own) {
         GameObject& o = make(name);
         o.setActive(false);
@@ -185,11 +183,9 @@ TEST_F(GradientTextTest, FlatEmptyOrSwitchedOffTextsAreHandledWithoutAGradient) 
 
 // ---- Particles, visibility and batching ------------------------------------------------------
 
+// The kit's render service, as in a headless game run.
 class RenderedEffectsTest : public AmbientEffectsTest {
 protected:
-    RenderedEffectsTest() { engine.provide(render); }
-    // Before `render` goes: the base class would shut the engine down only after it.
-    ~RenderedEffectsTest() override { engine.shutdown(); }
     ParticleSystem& effect(GameObject& on, bool loop) {
         ParticleSystem& p = on.addComponent<ParticleSystem>();
         p.rate = loop ? 10 : 0;
@@ -199,7 +195,6 @@ protected:
         p.startLifetime = 0.5f;
         return p;
     }
-    RenderService render{engine, CR_CONTENT_DIR};
 };
 
 TEST_F(RenderedEffectsTest, ParticleScriptStartsItsEffect) {

@@ -2,7 +2,6 @@
 // A whole game without a window: every service the runner provides, the real build list and
 // content, a fresh data folder, and input queued by the test for the next frame.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,22 +11,9 @@
 #include "platform/app/GameServices.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyBindings.h"
-
-#ifndef CR_CONTENT_DIR
-#define CR_CONTENT_DIR "content"
-#endif
+#include "support/HeadlessServices.h"
 
 namespace cr::testing {
-
-inline std::filesystem::path freshFolder(const std::string& label) {
-    static int counter = 0;
-    auto folder =
-        std::filesystem::temp_directory_path() /
-        ("cr-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 inline BuildList shippedBuildList() {
     std::string error;
@@ -81,11 +67,8 @@ public:
 private:
     static GameServicesSettings settingsFor(const std::filesystem::path& folder,
                                             QueuedInput& source) {
-        GameServicesSettings settings;
-        settings.contentRoot = CR_CONTENT_DIR;
-        settings.settingsFile = folder / "settings.db";
+        GameServicesSettings settings = headlessServices(folder, source);
         settings.buildList = shippedBuildList();
-        settings.inputSource = &source;
         settings.registerComponents = registerGameComponents;
         // The shipped keys, as a game run loads them.
         KeyBindingsResult keys =

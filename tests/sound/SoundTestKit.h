@@ -1,7 +1,7 @@
 #pragma once
-// A level-like engine for the sound components: silent audio, a real store in a fresh folder,
-// input fed by the test, a build list of three empty scenes, and a loader over the game's
-// content (so scene files name the built-in sounds).
+// A level-like engine for the sound components, on the game's own services headless: silent
+// audio, a real store in a fresh folder, input fed by the test, a build list of three empty
+// scenes, and a loader over the game's content (so scene files name the built-in sounds).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioComponents.h"
+#include "platform/app/GameServices.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/store/SettingsStore.h"
 #include "state/GameModeScript.h"
 #include "state/SetSound.h"
 #include "state/SoundController.h"
+#include "support/HeadlessServices.h"
 
 namespace cr::test {
 
@@ -55,35 +48,25 @@ public:
                   ("cr-sound-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           log_(false),
-          engine_(log_),
-          store_(log_),
-          input_(&log_),
-          loader_(registry_, CR_CONTENT_DIR),
-          scenes_(engine_, loader_, buildList()) {
-        registerAudioComponents(registry_);
-        registry_.add<SoundController>().add<GameModeScript>().add<SetSound>();
-        store_.open(folder_ / "settings.db");
-        engine_.provide(audio_);
-        engine_.provide(input_);
-        engine_.provide(store_);
-        engine_.provide(loader_);
-        engine_.provide(scenes_);
-    }
+          services_(log_, settings()) {}
     ~SoundGame() {
-        engine_.shutdown();
+        engine().shutdown();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+    SoundGame(const SoundGame&) = delete;
+    SoundGame& operator=(const SoundGame&) = delete;
 
     // Makes the scene described by `text` the live one; fails the test if it does not load.
     void load(const std::string& text, int buildIndex = 3) {
-        SceneLoadResult result = loader_.loadText(engine_, text, "test.json", "Test", buildIndex);
+        SceneLoadResult result =
+            services_.loader.loadText(engine(), text, "test.json", "Test", buildIndex);
         ASSERT_TRUE(result.scene) << result.error;
-        engine_.setScene(std::move(result.scene));
+        engine().setScene(std::move(result.scene));
     }
     void frame(std::vector<InputEvent> events = {}) {
-        input_.beginFrame(events, kFrame);
-        engine_.tick(kFrame);
+        queued_.queued = std::move(events);
+        engine().tick(kFrame);
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -92,7 +75,7 @@ public:
     }
 
     GameObject& object(const std::string& path) {
-        GameObject* o = engine_.scene().find(path);
+        GameObject* o = engine().scene().find(path);
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
@@ -100,13 +83,21 @@ public:
         return *object(path).getComponent<AudioSource>();
     }
 
-    Engine& engine() { return engine_; }
-    Audio& audio() { return audio_; }
-    SettingsStore& store() { return store_; }
-    SceneManager& scenes() { return scenes_; }
+    Engine& engine() { return services_.engine; }
+    Audio& audio() { return services_.audio; }
+    SettingsStore& store() { return services_.store; }
+    SceneManager& scenes() { return services_.scenes; }
     Log& log() { return log_; }
 
 private:
+    GameServicesSettings settings() {
+        GameServicesSettings settings = testing::headlessServices(folder_, queued_);
+        settings.buildList = buildList();
+        settings.registerComponents = [](ComponentRegistry& registry) {
+            registry.add<SoundController>().add<GameModeScript>().add<SetSound>();
+        };
+        return settings;
+    }
     // Scenes 0-2 are empty files in the test's folder.
     BuildList buildList() {
         std::filesystem::create_directories(folder_);
@@ -125,13 +116,8 @@ private:
 
     std::filesystem::path folder_;
     Log log_;
-    Audio audio_;  // before the engine: it outlives the sources the engine unloads
-    Engine engine_;
-    SettingsStore store_;
-    Input input_;
-    ComponentRegistry registry_;
-    SceneLoader loader_;
-    SceneManager scenes_;
+    QueuedInput queued_;
+    GameServices services_;  // the same services, in the same order, as a game run
 };
 
 }  // namespace cr::test

@@ -1,52 +1,40 @@
 #pragma once
-// A headless engine for testing components on small scenes: a store in a fresh folder, input fed
-// from the test, the device's screen, silent audio, physics, and frames of a chosen length so that
-// rates times frame time come out as round numbers.
-#include <unistd.h>
-
+// A headless engine for testing components on small scenes: the game's own services in the
+// game's order (a store in a fresh folder, input queued from the test, the device's screen,
+// silent audio, physics, the canvas and the render service without a backend), one empty
+// scene, and frames of a chosen length so that rates times frame time come out as round
+// numbers.
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/app/App.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
+#include "platform/app/GameServices.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/Gui.h"
 #include "state/GlobalVariable.h"
+#include "support/HeadlessServices.h"
 
 namespace cr::testing {
 
 class ComponentKit {
 public:
     ComponentKit()
-        : folder_(
-              std::filesystem::temp_directory_path() /
-              ("cr-components-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))),
+        : folder_(freshFolder("components")),
           log(false),
-          engine(log),
-          store(log),
-          input(&log),
-          app(engine, log),
-          gui([this] {
-              const ScreenSize s = app.screenSize();
-              return Vec2{static_cast<float>(s.width), static_cast<float>(s.height)};
-          }) {
-        std::filesystem::remove_all(folder_);
-        store.open(folder_ / "settings.db");
-        engine.provide(store);
-        engine.provide(input);
-        engine.provide(app);
-        engine.provide(gui);
-        engine.provide(audio);
-        engine.provide(physics);
+          services_(log, headlessServices(folder_, queued_)),
+          audio(services_.audio),
+          physics(services_.physics),
+          engine(services_.engine),
+          store(services_.store),
+          input(services_.input),
+          app(services_.app),
+          ui(services_.ui),
+          gui(services_.gui),
+          render(services_.render),
+          capture(services_.capture) {
         engine.setScene(std::make_unique<Scene>(engine, "Test", 1));
         // The level flags are class-wide and outlive a test.
         GlobalVariable::reset();
@@ -57,9 +45,12 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
+    ComponentKit(const ComponentKit&) = delete;
+    ComponentKit& operator=(const ComponentKit&) = delete;
 
+    // One frame; `events` are its input.
     void frame(std::vector<InputEvent> events = {}) {
-        input.beginFrame(events, frameSeconds);
+        queued_.queued = std::move(events);
         engine.tick(frameSeconds);
     }
     void frames(int n) {
@@ -78,20 +69,22 @@ public:
     std::filesystem::path folder_;
     float frameSeconds = 0.125f;  // exact in binary
     Log log;
-    // Services the scene's components use outlive the engine.
-    Audio audio;
-    PhysicsWorld physics;
-    Engine engine;
-    SettingsStore store;
-    Input input;
-    App app;
-    Gui gui;  // sized as the device's screen
 
 private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
+    QueuedInput queued_;
+    GameServices services_;  // the same services, in the same order, as a game run
+
+public:
+    Audio& audio;
+    PhysicsWorld& physics;
+    Engine& engine;
+    SettingsStore& store;
+    Input& input;
+    App& app;
+    UiService& ui;
+    Gui& gui;  // sized as the device's screen
+    RenderService& render;
+    ScreenCapture& capture;
 };
 
 // Euler yaw compared the short way round, so 359.9 and 0.1 are 0.2 apart.

@@ -27,7 +27,6 @@ class ScreenshotTest : public ::testing::Test, public ComponentKit {
 protected:
     // Relative capture folders land in the working folder: a scratch one for each test.
     ScreenshotTest() : previous_(fs::current_path()) {
-        engine.provide(capture);
         fs::create_directories(folder_ / "work");
         fs::current_path(folder_ / "work");
     }
@@ -42,8 +41,6 @@ protected:
         return on.addComponent<TakeScreenshot>();
     }
     std::vector<CaptureRequest> requests() { return capture.takeRequests(); }
-
-    ScreenCapture capture;
 
 private:
     fs::path previous_;

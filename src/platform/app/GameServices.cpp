@@ -22,6 +22,43 @@ ComponentRegistry& filled(ComponentRegistry& registry,
 
 }  // namespace
 
+// The one place the frame order of the services is written: each phase of a frame (its
+// beginning, the physics steps, the draw, its end, a scene's unload and load, the shutdown)
+// runs over the services in the order they are provided here. The game run and every test kit
+// come through here, so a component meets its services in the same order wherever it runs.
+void provideInFrameOrder(GameServices& s, bool renderService) {
+    Engine& engine = s.engine;
+    // First: this frame's events reach the input state before anything reads it.
+    engine.provide(s.inputFeed);
+    if (renderService) {
+        // Before the canvas: the world is drawn first, the UI over it.
+        engine.provide(s.render);
+    }
+    // After the feed: it reads this frame's touches.
+    engine.provide(s.ui);
+    // After the canvas: its pass is drawn over it.
+    engine.provide(s.gui);
+    // After the canvas has read the touches: a key presses its button on top of them.
+    engine.provide(s.keyButtons);
+    // Alone in the physics steps, and its loads and unloads touch no other service: any place
+    // would do. Physics, sound and ads keep the places they have always run in.
+    engine.provide(s.physics);
+    engine.provide(s.audio);
+    // After the feed: a closing ad's callback runs before the frame's updates and sees the
+    // frame's input.
+    engine.provide(s.ads);
+    // Last: commits what the frame wrote, after a scene switch, and at shutdown after every
+    // other service has had its say.
+    engine.provide(s.storeFlush);
+    // Reached by type only; they take no part in the frame, so their place is free.
+    engine.provide(s.input);
+    engine.provide(s.app);
+    engine.provide(s.capture);
+    engine.provide(s.loader);
+    engine.provide(s.scenes);
+    engine.provide(s.store);
+}
+
 GameServices::GameServices(Log& log, GameServicesSettings settings)
     : audio(log, settings.audioOutput, settings.audioDevice),
       engine(log, settings.seed),
@@ -37,24 +74,8 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
       render(engine, settings.contentRoot, [this] { return screenVector(); }),
       loader(filled(registry, settings.registerComponents), settings.contentRoot),
       scenes(engine, loader, std::move(settings.buildList)) {
-    engine.provide(input);
-    engine.provide(inputFeed);
-    if (settings.renderService) {
-        engine.provide(render);  // before the canvas: the world is drawn first, the UI over it
-    }
-    engine.provide(ui);  // after the input feed: it reads this frame's touches
-    engine.provide(gui);
-    engine.provide(keyButtons);  // after the canvas has read the touches
     keyButtons.setBindings(std::move(settings.keyBindings));
-    engine.provide(physics);
-    engine.provide(audio);
-    engine.provide(ads);
-    engine.provide(app);
-    engine.provide(capture);
-    engine.provide(loader);
-    engine.provide(scenes);
-    engine.provide(store);
-    engine.provide(storeFlush);  // last: commits what the frame wrote, after a scene switch
+    provideInFrameOrder(*this, settings.renderService);
 }
 
 }  // namespace cr

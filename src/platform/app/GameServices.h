@@ -1,6 +1,6 @@
 #pragma once
 // Every engine service a game run needs, built and provided in one place, in the order the
-// frame phases rely on. The runner adds a window on top; tests use it as it is.
+// frame phases rely on. The runner adds a window on top; the test kits use it as it is.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -77,5 +77,9 @@ public:
     SceneLoader loader;
     SceneManager scenes;
 };
+
+// Provides the services to their engine in the frame order, with the reason for each place;
+// the constructor calls it, so a game run and a test kit get the same order.
+void provideInFrameOrder(GameServices& services, bool renderService);
 
 }  // namespace cr

@@ -4,6 +4,7 @@
 //   services' physicsStep: simulate and deliver contacts) -> frame updates -> timed calls and
 //   sequences -> after-frame updates -> draw -> GUI pass -> end of frame (deferred destroys,
 //   then a pending scene switch, then the services' endOfFrame: the store flush).
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -56,13 +57,22 @@ public:
     Random& effectsRandom() { return effectsRandom_; }
     Scene& scene() { return *scene_; }
 
-    // Services are owned by the caller and must outlive the engine's use of them.
+    // Services are owned by the caller and must outlive the engine's use of them. The frame runs
+    // each phase over the services in the order they were first provided; a service provided
+    // for a type that already has one takes that one's place, so the old one runs no more.
     template <class T>
     void provide(T& service) {
-        services_[std::type_index(typeid(T))] = &service;
+        void*& slot = services_[std::type_index(typeid(T))];
         if constexpr (std::is_base_of_v<EngineService, T>) {
-            phases_.push_back(&service);
+            EngineService* previous = slot != nullptr ? static_cast<T*>(slot) : nullptr;
+            auto at = std::find(phases_.begin(), phases_.end(), previous);
+            if (previous != nullptr && at != phases_.end()) {
+                *at = &service;
+            } else {
+                phases_.push_back(&service);
+            }
         }
+        slot = &service;
     }
     template <class T>
     T* find() const {

@@ -74,6 +74,33 @@ TEST_F(CoreFrameLoopTest, OneTickRunsThePhasesInFrameOrder) {
                                      "B.update", "B.late", "svc.draw", "B.gui", "svc.end"}));
 }
 
+// Notes the start of each frame into a journal, as "marker.begin".
+class FrameMarker : public EngineService {
+public:
+    explicit FrameMarker(Journal& journal) : journal_(journal) {}
+    void beginFrame(Engine&) override { journal_.note("marker.begin"); }
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(CoreFrameLoopTest, AServiceProvidedAgainForItsTypeTakesThePlaceOfTheFirst) {
+    Journal later;
+    FrameMarker marker(later);
+    PhaseRecorder replacement(later);
+    engine.provide(marker);
+    engine.provide(replacement);
+    journal.take();
+
+    run(1);
+    EXPECT_EQ(journal.take(), Lines{}) << "the first recorder runs no more";
+    EXPECT_EQ(later.take(),
+              (Lines{"svc.begin", "marker.begin", "svc.physics 0.02", "svc.draw", "svc.end"}))
+        << "the second runs where the first did, before the marker";
+    EXPECT_EQ(engine.find<PhaseRecorder>(), &replacement);
+    engine.shutdown();  // while the two are still here
+}
+
 struct StepCase {
     const char* name;
     float timeScale;
