@@ -7,8 +7,8 @@
 
 namespace cr {
 
-AdPlatform* AdController::platform() const {
-    return engine().find<AdPlatform>();
+AdPlatform& AdController::platform() const {
+    return engine().get<AdPlatform>();
 }
 
 void AdController::start() {
@@ -16,16 +16,14 @@ void AdController::start() {
 }
 
 void AdController::showBanner() {
-    AdPlatform* ads = platform();
-    if (ads != nullptr && ads->isBannerAvailable()) {
-        ads->showBanner(BannerPosition::Bottom, BannerType::Smart);
+    AdPlatform& ads = platform();
+    if (ads.isBannerAvailable()) {
+        ads.showBanner(BannerPosition::Bottom, BannerType::Smart);
     }
 }
 
 void AdController::showInterstitial() {
-    if (AdPlatform* ads = platform()) {
-        ads->showInterstitial();
-    }
+    platform().showInterstitial();
 }
 
 void AdController::showVideoAd() {
@@ -33,11 +31,11 @@ void AdController::showVideoAd() {
 }
 
 void AdController::showChainInterstitial() {
-    AdPlatform* ads = platform();
-    if (ads == nullptr || !ads->initialised()) {
+    AdPlatform& ads = platform();
+    if (!ads.initialised()) {
         return;
     }
-    std::vector<Advertiser*> interstitials = ads->interstitialAdvertisers();
+    std::vector<Advertiser*> interstitials = ads.interstitialAdvertisers();
     if (interstitials.size() < 2) {
         return;
     }
@@ -50,17 +48,17 @@ void AdController::showChainInterstitial() {
         });
         return;
     }
-    if (ads->isRewardedVideoAvailable()) {
-        showRewardedVideoWithCompletion(*ads);
+    if (ads.isRewardedVideoAvailable()) {
+        showRewardedVideoWithCompletion(ads);
         return;
     }
     showInterstitial();
 }
 
 void AdController::showRewardAd() {
-    AdPlatform* ads = platform();
-    if (ads != nullptr && ads->isRewardedVideoAvailable()) {
-        showRewardedVideoWithCompletion(*ads);
+    AdPlatform& ads = platform();
+    if (ads.isRewardedVideoAvailable()) {
+        showRewardedVideoWithCompletion(ads);
     }
 }
 
@@ -74,15 +72,13 @@ void AdController::showRewardedVideoWithCompletion(AdPlatform& ads) {
 }
 
 void AdController::InterstitialClosed() {
-    AdPlatform* ads = platform();
-    if (ads != nullptr && ads->debugMode()) {
+    if (platform().debugMode()) {
         engine().log().info("Interstitial closed -> Resume Game ");
     }
 }
 
 void AdController::CompleteMethod(bool completed) {
-    AdPlatform* ads = platform();
-    if (ads != nullptr && ads->debugMode()) {
+    if (platform().debugMode()) {
         engine().log().info(completed ? "Completed True" : "Completed False");
     }
 }

@@ -5,7 +5,6 @@
 // The video-ad chain tries the second interstitial advertiser, then a rewarded video, then
 // any interstitial. The game's own rule: with fewer than two interstitial advertisers, or
 // before the platform is initialised, the chain shows nothing and returns normally.
-// A scene without an ad platform (tests of other parts) makes every call a no-op.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Describe.h"
 
@@ -37,7 +36,7 @@ public:
     }
 
 private:
-    AdPlatform* platform() const;
+    AdPlatform& platform() const;
     // The callbacks hold a handle: an ad may still be up when the scene changes.
     void showRewardedVideoWithCompletion(AdPlatform& ads);
 };

@@ -20,10 +20,10 @@ void CameraFollow::lateUpdate() {
     if (t == nullptr) {
         return;
     }
-    const Input* input = engine().find<Input>();
+    const Input& input = engine().get<Input>();
     const float dt = time().frameSeconds();
-    const float h = input != nullptr ? input->getAxis("Mouse X") * rotateSpeed * dt : 0.0f;
-    const float v = input != nullptr ? input->getAxis("Mouse Y") * rotateSpeed * dt : 0.0f;
+    const float h = input.getAxis("Mouse X") * rotateSpeed * dt;
+    const float v = input.getAxis("Mouse Y") * rotateSpeed * dt;
 
     Transform& aim = t->transform();
     aim.rotate({0, h, 0});

@@ -37,9 +37,7 @@ Quat nlerp(Quat a, Quat b, float t) {
 }  // namespace
 
 void PlayerCamera::start() {
-    if (const SettingsStore* store = engine().find<SettingsStore>()) {
-        camIndex = readSetting(*store, keys::playerCam(camIndex));
-    }
+    camIndex = readSetting(engine().get<SettingsStore>(), keys::playerCam(camIndex));
     Static = this;
     speed = 0.2f;
 }
@@ -55,16 +53,12 @@ bool PlayerCamera::viewInRange() const {
 }
 
 void PlayerCamera::ChangeCamera() {
-    SettingsStore* store = engine().find<SettingsStore>();
+    SettingsStore& store = engine().get<SettingsStore>();
     camIndex = camIndex + 1;
-    if (store != nullptr) {
-        writeSetting(*store, keys::playerCam(0), camIndex);
-    }
+    writeSetting(store, keys::playerCam(0), camIndex);
     if (camIndex > static_cast<int>(OffectTypes.size()) - 1) {
         camIndex = 0;
-        if (store != nullptr) {
-            writeSetting(*store, keys::playerCam(0), 0);
-        }
+        writeSetting(store, keys::playerCam(0), 0);
     }
 }
 

@@ -25,10 +25,9 @@ GameObject* entry(const std::vector<Handle<GameObject>>& list, int index) {
 }  // namespace
 
 void SmoothFollow::start() {
-    const SettingsStore* store = engine().find<SettingsStore>();
-    carIndex = store != nullptr ? readSetting(*store, keys::VehicleIndex)
-                                : keys::VehicleIndex.defaultValue;
-    camIndex = store != nullptr ? readSetting(*store, keys::Camera) : keys::Camera.defaultValue;
+    const SettingsStore& store = engine().get<SettingsStore>();
+    carIndex = readSetting(store, keys::VehicleIndex);
+    camIndex = readSetting(store, keys::Camera);
 
     // Stored numbers outside the scene's lists would index past them; the level then runs
     // without that vehicle or view rather than crashing.

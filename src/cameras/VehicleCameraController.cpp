@@ -163,8 +163,7 @@ void VehicleCameraController::resetCar() {
 }
 
 void VehicleCameraController::lateUpdate() {
-    const Input* input = engine().find<Input>();
-    if (input != nullptr && input->getKeyDown(changeCameraKey)) {
+    if (engine().get<Input>().getKeyDown(changeCameraKey)) {
         changePlayer();
     }
     if (mode != m_prevMode) {
@@ -234,11 +233,10 @@ void VehicleCameraController::runMouseOrbit() {
     }
     CameraOrbitSettings& o = orbitSettings;
     const float dt = time().frameSeconds();
-    if (const Input* input = engine().find<Input>()) {
-        m_orbitX += input->getAxis("Mouse X") * o.horizontalSpeed;
-        m_orbitY -= input->getAxis("Mouse Y") * o.verticalSpeed;
-        o.distance -= input->getAxis("Mouse ScrollWheel") * o.distanceSpeed;
-    }
+    const Input& input = engine().get<Input>();
+    m_orbitX += input.getAxis("Mouse X") * o.horizontalSpeed;
+    m_orbitY -= input.getAxis("Mouse Y") * o.verticalSpeed;
+    o.distance -= input.getAxis("Mouse ScrollWheel") * o.distanceSpeed;
     m_orbitY = std::clamp(m_orbitY, o.minVerticalAngle, o.maxVerticalAngle);
     o.distance = std::clamp(o.distance, o.minDistance, o.maxDistance);
     m_orbitDistance = lerp(m_orbitDistance, o.distance, clamp01(o.distanceDamping * dt));

@@ -21,18 +21,16 @@ bool isShown(const Handle<GameObject>& panel) {
 
 }  // namespace
 
-AdPlatform* MainMenu::platform() const {
-    return engine().find<AdPlatform>();
+AdPlatform& MainMenu::platform() const {
+    return engine().get<AdPlatform>();
 }
 
 void MainMenu::start() {
-    if (Audio* audio = engine().find<Audio>()) {
-        audio->setVolume(1.0f);
-    }
+    engine().get<Audio>().setVolume(1.0f);
     ads = scene().findObjectOfType<AdController>();
-    AdPlatform* adPlatform = platform();
-    if (adPlatform != nullptr && adPlatform->consentRecorded()) {
-        adPlatform->initialise();
+    AdPlatform& adPlatform = platform();
+    if (adPlatform.consentRecorded()) {
+        adPlatform.initialise();
         showPanel(GDPRPopUp, false);
     } else {
         showPanel(GDPRPopUp, true);
@@ -102,19 +100,17 @@ void MainMenu::OnButtunClick(std::string ButtonName) {
 }
 
 void MainMenu::okButton() {
-    if (AdPlatform* adPlatform = platform()) {
-        adPlatform->recordConsent(true);
-        adPlatform->initialise();
-    }
+    AdPlatform& adPlatform = platform();
+    adPlatform.recordConsent(true);
+    adPlatform.initialise();
     showPanel(GDPRPopUp, false);
 }
 
 void MainMenu::privacyBtnScript() {
     openUrl(webAddresses.privacyPolicy);
-    if (AdPlatform* adPlatform = platform()) {
-        adPlatform->recordConsent(false);
-        adPlatform->initialise();
-    }
+    AdPlatform& adPlatform = platform();
+    adPlatform.recordConsent(false);
+    adPlatform.initialise();
 }
 
 }  // namespace cr

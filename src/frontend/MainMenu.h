@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    AdPlatform* platform() const;
+    AdPlatform& platform() const;
     void openUrl(const std::string& url);
 };
 

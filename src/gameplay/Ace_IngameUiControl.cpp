@@ -56,8 +56,7 @@ void Ace_IngameUiControl::lateUpdate() {
     Time_IngameCount();
     NuberofChancesDisplay();
 
-    const Input* input = engine().find<Input>();
-    if (input != nullptr && input->getKeyDown(Key::Escape)) {
+    if (engine().get<Input>().getKeyDown(Key::Escape)) {
         // The back key pauses quietly: no click, no ad, and the nitro keeps refilling.
         if (isGemeOver) {
             engine().get<SceneManager>().loadSceneAsync("MainMenu");

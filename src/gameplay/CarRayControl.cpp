@@ -53,10 +53,10 @@ void CarRayControl::update() {
     RigidBody* body = rigidbody.get();
     RaycastFilter filter;
     filter.ignoreBody = body;
-    PhysicsWorld* world = engine().find<PhysicsWorld>();
-    const bool ground =
-        world != nullptr &&
-        world->raycast(transform().position(), {0, -1, 0}, kGroundRay, filter).has_value();
+    const bool ground = engine()
+                            .get<PhysicsWorld>()
+                            .raycast(transform().position(), {0, -1, 0}, kGroundRay, filter)
+                            .has_value();
     if (ground) {
         carInAir = false;
         if (now - lastOpenTime > kDoorCloseSeconds) {

@@ -37,9 +37,7 @@ void GameController::onEnable() {
     Static = this;
     current = this;
 
-    const SettingsStore* store = engine().find<SettingsStore>();
-    carIndex = store != nullptr ? readSetting(*store, keys::VehicleIndex)
-                                : keys::VehicleIndex.defaultValue;
+    carIndex = readSetting(engine().get<SettingsStore>(), keys::VehicleIndex);
     playerobject = entry(cars, carIndex);
     if (!playerobject) {
         engine().log().error(gameObject().path() + ": GameController has no vehicle number " +
@@ -138,9 +136,7 @@ void GameController::camBtnScript() {
     camIndex = camIndex < count - 1 ? camIndex + 1 : 0;
     GameObject* points = entry(camPoints, carIndex);
     GlobalVariable::fellowCam = points != nullptr ? points->child(camIndex) : nullptr;
-    if (SettingsStore* store = engine().find<SettingsStore>()) {
-        writeSetting(*store, keys::Camera, camIndex);
-    }
+    writeSetting(engine().get<SettingsStore>(), keys::Camera, camIndex);
 }
 
 }  // namespace cr

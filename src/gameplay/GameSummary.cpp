@@ -17,10 +17,9 @@ void addGameSummary(Engine& engine, nlohmann::json& summary) {
         summary["raceTime"] = level->currentRaceTime;
     }
     summary["coinsPickedUp"] = GlobalVariable::totCoin;
-    if (const SettingsStore* store = engine.find<SettingsStore>()) {
-        summary["wallet"] = readSetting(*store, keys::TotalCoins);
-        summary["Unlock"] = readSetting(*store, keys::Unlock);
-    }
+    const SettingsStore& store = engine.get<SettingsStore>();
+    summary["wallet"] = readSetting(store, keys::TotalCoins);
+    summary["Unlock"] = readSetting(store, keys::Unlock);
 }
 
 }  // namespace cr

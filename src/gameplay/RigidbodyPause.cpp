@@ -40,8 +40,7 @@ void RigidbodyPause::onEnable() {
 }
 
 void RigidbodyPause::update() {
-    const Input* input = engine().find<Input>();
-    if (input != nullptr && input->getKeyDown(key)) {
+    if (engine().get<Input>().getKeyDown(key)) {
         pause = !pause;
     }
 }

@@ -14,9 +14,7 @@ constexpr int kWaterEffectChild = 2;
 }  // namespace
 
 void WaterScript::start() {
-    if (Audio* audio = engine().find<Audio>()) {
-        audio->setVolume(1);
-    }
+    engine().get<Audio>().setVolume(1);
 }
 
 void WaterScript::onTriggerEnter(Collider& other) {

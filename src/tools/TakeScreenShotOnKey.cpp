@@ -16,25 +16,18 @@ std::string takeScreenShot::fileName(const std::string& resolution, int counter,
 }
 
 void takeScreenShot::update() {
-    const Input* input = engine().find<Input>();
-    if (input == nullptr || !input->getKeyDown(key)) {
+    if (!engine().get<Input>().getKeyDown(key)) {
         return;
     }
-    App* app = engine().find<App>();
-    if (app != nullptr) {
-        app->setResolution(kWidth, kHeight, false);
-        const ScreenSize screen = app->screenSize();
-        resolution = std::to_string(screen.width) + "X" + std::to_string(screen.height);
-    }
-    SettingsStore* store = engine().find<SettingsStore>();
-    const int counter = store != nullptr ? readSetting(*store, keys::number) : 0;
-    if (ScreenCapture* screen = engine().find<ScreenCapture>()) {
-        screen->captureNextFrame(fileName(resolution, counter, currentSize),
-                                 static_cast<int>(currentSize));
-    }
-    if (store != nullptr) {
-        writeSetting(*store, keys::number, counter + 1);
-    }
+    App& app = engine().get<App>();
+    app.setResolution(kWidth, kHeight, false);
+    const ScreenSize screen = app.screenSize();
+    resolution = std::to_string(screen.width) + "X" + std::to_string(screen.height);
+    SettingsStore& store = engine().get<SettingsStore>();
+    const int counter = readSetting(store, keys::number);
+    engine().get<ScreenCapture>().captureNextFrame(fileName(resolution, counter, currentSize),
+                                                   static_cast<int>(currentSize));
+    writeSetting(store, keys::number, counter + 1);
 }
 
 }  // namespace cr

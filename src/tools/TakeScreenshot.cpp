@@ -16,9 +16,9 @@
 namespace cr {
 
 void TakeScreenshot::onCreate() {
-    SettingsStore* store = engine().find<SettingsStore>();
-    if (resetIndex && store != nullptr) {
-        writeSetting(*store, keys::ScreenshotIndex, 0);
+    SettingsStore& store = engine().get<SettingsStore>();
+    if (resetIndex) {
+        writeSetting(store, keys::ScreenshotIndex, 0);
     }
     if (!customPath.empty()) {
         // Made here, not through any shell: the path is a plain file-system name.
@@ -33,7 +33,7 @@ void TakeScreenshot::onCreate() {
             }
         }
     }
-    const int stored = store != nullptr ? readSetting(*store, keys::ScreenshotIndex) : 0;
+    const int stored = readSetting(store, keys::ScreenshotIndex);
     index = stored != 0 ? stored : 1;
 }
 
@@ -41,34 +41,28 @@ void TakeScreenshot::update() {
     if (!controlable) {
         return;
     }
-    const Input* input = engine().find<Input>();
-    if (input == nullptr) {
-        return;
-    }
+    const Input& input = engine().get<Input>();
     const float d = moveSpeed * time().frameSeconds();
-    const bool fast = input->getKey(Key::LeftShift);
+    const bool fast = input.getKey(Key::LeftShift);
     Transform& t = transform();
-    if (input->getKey(Key::W)) {
+    if (input.getKey(Key::W)) {
         t.translate(Vec3::forward() * (fast ? 4 * d : d));
     }
-    if (input->getKey(Key::S)) {
+    if (input.getKey(Key::S)) {
         t.translate(Vec3::forward() * -(fast ? 4 * d : d));
     }
-    if (input->getKey(Key::A)) {
+    if (input.getKey(Key::A)) {
         t.translate(Vec3::right() * -d);
-    } else if (input->getKey(Key::D)) {
+    } else if (input.getKey(Key::D)) {
         t.translate(Vec3::right() * d);
     }
 }
 
 void TakeScreenshot::lateUpdate() {
-    const Input* input = engine().find<Input>();
-    if (input == nullptr) {
-        return;
-    }
-    if (input->getKeyDown(Key::L)) {
+    const Input& input = engine().get<Input>();
+    if (input.getKeyDown(Key::L)) {
         capture();
-    } else if (input->getKeyUp(Key::L)) {
+    } else if (input.getKeyUp(Key::L)) {
         if (GameObject* shown = canvas.get()) {
             shown->setActive(true);
         }
@@ -80,9 +74,7 @@ void TakeScreenshot::capture() {
         hidden->setActive(false);
     }
     const int number = index;
-    if (ScreenCapture* screen = engine().find<ScreenCapture>()) {
-        screen->captureNextFrame(fileName(number), resolution);
-    }
+    engine().get<ScreenCapture>().captureNextFrame(fileName(number), resolution);
     ++index;
     engine().log().warning("Screenshot saved: " + customPath + " --- " + imageName +
                            std::to_string(number));
@@ -93,9 +85,7 @@ std::string TakeScreenshot::fileName(int number) const {
 }
 
 void TakeScreenshot::onApplicationQuit() {
-    if (SettingsStore* store = engine().find<SettingsStore>()) {
-        writeSetting(*store, keys::ScreenshotIndex, index);
-    }
+    writeSetting(engine().get<SettingsStore>(), keys::ScreenshotIndex, index);
 }
 
 }  // namespace cr

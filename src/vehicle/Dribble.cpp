@@ -14,8 +14,7 @@ void Dribble::update() {
     if (GameObject* t = target.get()) {
         dist = distance(transform().position(), t->transform().position());
     }
-    const Input* input = engine().find<Input>();
-    if (input == nullptr || !input->getKey(Key::E)) {
+    if (!engine().get<Input>().getKey(Key::E)) {
         return;
     }
     engine().log().info("working");

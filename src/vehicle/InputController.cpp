@@ -25,9 +25,7 @@ void show(const Handle<GameObject>& object, bool visible) {
 }  // namespace
 
 void InputController::onEnable() {
-    const SettingsStore* store = engine().find<SettingsStore>();
-    const int mode = store != nullptr ? readSetting(*store, keys::selectionMode)
-                                      : keys::selectionMode.defaultValue;
+    const int mode = readSetting(engine().get<SettingsStore>(), keys::selectionMode);
     if (mode == 1) {
         show(JoyStick_mode, true);
         show(Button_mode, false);
@@ -78,21 +76,18 @@ void InputController::onButtonUp(const std::string& name) {
 }
 
 void InputController::applyKeys() {
-    const Input* input = engine().find<Input>();
-    if (input == nullptr) {
-        return;
-    }
+    const Input& input = engine().get<Input>();
     // In this order: a later rule wins within one frame.
-    if (input->getKeyDown(Key::Left) || input->getKeyDown(Key::A)) {
+    if (input.getKeyDown(Key::Left) || input.getKeyDown(Key::A)) {
         TargetHorizontal = -1;
     }
-    if (input->getKeyUp(Key::Left) || input->getKeyUp(Key::A)) {
+    if (input.getKeyUp(Key::Left) || input.getKeyUp(Key::A)) {
         TargetHorizontal = 0;
     }
-    if (input->getKeyDown(Key::Right) || input->getKeyDown(Key::D)) {
+    if (input.getKeyDown(Key::Right) || input.getKeyDown(Key::D)) {
         TargetHorizontal = 1;
     }
-    if (input->getKeyUp(Key::Right) || input->getKeyUp(Key::D)) {
+    if (input.getKeyUp(Key::Right) || input.getKeyUp(Key::D)) {
         TargetHorizontal = 0;
     }
 }
@@ -100,8 +95,7 @@ void InputController::applyKeys() {
 void InputController::update() {
     applyKeys();
     if (isJoyStickMode) {
-        const Input* input = engine().find<Input>();
-        const float stick = input != nullptr ? input->getAxis("Horizontal") : 0.0f;
+        const float stick = engine().get<Input>().getAxis("Horizontal");
         TargetHorizontal = stick > 0 ? 1.0f : (stick < 0 ? -1.0f : 0.0f);
     }
     HorizontalAxis = TargetHorizontal;

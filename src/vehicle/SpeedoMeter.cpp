@@ -10,9 +10,7 @@
 namespace cr {
 
 void SpeedoMeter::start() {
-    const SettingsStore* store = engine().find<SettingsStore>();
-    int index = store != nullptr ? readSetting(*store, keys::VehicleIndex)
-                                 : keys::VehicleIndex.defaultValue;
+    const int index = readSetting(engine().get<SettingsStore>(), keys::VehicleIndex);
     // An index the list does not cover leaves whatever the scene or the level set.
     if (index < 0 || static_cast<std::size_t>(index) >= cars.size()) {
         return;

@@ -34,14 +34,7 @@ void SteeringControllerScript::update() {
 }
 
 Vec2 SteeringControllerScript::screenSize() const {
-    if (const Gui* gui = engine().find<Gui>()) {
-        return gui->screenSize();
-    }
-    if (const App* app = engine().find<App>()) {
-        const ScreenSize size = app->screenSize();
-        return {static_cast<float>(size.width), static_cast<float>(size.height)};
-    }
-    return {1280, 720};
+    return engine().get<Gui>().screenSize();
 }
 
 void SteeringControllerScript::SteeringWheelInit() {
@@ -73,15 +66,13 @@ void SteeringControllerScript::SteeringWheelControlling() {
 
 void SteeringControllerScript::followFinger() {
     isTranparent = false;
-    if (const Input* input = engine().find<Input>()) {
-        for (const Touch& t : input->touches()) {
-            if (t.fingerId != touchId) {
-                continue;
-            }
-            touchPos = t.position;
-            if (isEnd(t.phase)) {
-                steeringWheelIsTouching = false;  // this frame still turns the wheel
-            }
+    for (const Touch& t : engine().get<Input>().touches()) {
+        if (t.fingerId != touchId) {
+            continue;
+        }
+        touchPos = t.position;
+        if (isEnd(t.phase)) {
+            steeringWheelIsTouching = false;  // this frame still turns the wheel
         }
     }
     const float a = fingerAngle(touchPos);
@@ -102,16 +93,14 @@ void SteeringControllerScript::followFinger() {
 void SteeringControllerScript::waitForGrab() {
     isTranparent = true;
     const float height = screenSize().y;
-    if (const Input* input = engine().find<Input>()) {
-        for (const Touch& t : input->touches()) {
-            if (t.phase != TouchPhase::Began) {
-                continue;
-            }
-            if (steeringWheelTextureRect.contains({t.position.x, height - t.position.y})) {
-                steeringWheelIsTouching = true;
-                steeringWheelOldAngle = fingerAngle(t.position);
-                touchId = t.fingerId;
-            }
+    for (const Touch& t : engine().get<Input>().touches()) {
+        if (t.phase != TouchPhase::Began) {
+            continue;
+        }
+        if (steeringWheelTextureRect.contains({t.position.x, height - t.position.y})) {
+            steeringWheelIsTouching = true;
+            steeringWheelOldAngle = fingerAngle(t.position);
+            touchId = t.fingerId;
         }
     }
     returnToStraight();
@@ -134,28 +123,23 @@ bool SteeringControllerScript::shown() const {
     if (GlobalVariable::gamePause || GlobalVariable::levelFailed || GlobalVariable::levelComp) {
         return false;
     }
-    const SettingsStore* store = engine().find<SettingsStore>();
-    const std::string mode =
-        store != nullptr ? readSetting(*store, keys::controller) : keys::controller.defaultValue;
+    const std::string mode = readSetting(engine().get<SettingsStore>(), keys::controller);
     return mode != "accel";
 }
 
 void SteeringControllerScript::onGui() {
-    Gui* gui = engine().find<Gui>();
-    if (gui == nullptr) {
-        return;
-    }
+    Gui& gui = engine().get<Gui>();
     // Set even when the wheel is hidden; it tints the rest of the pass too.
-    gui->color = {1, 1, 1, (isTranparent ? 80.0f : 180.0f) / 255.0f};
+    gui.color = {1, 1, 1, (isTranparent ? 80.0f : 180.0f) / 255.0f};
     if (!shown()) {
         return;
     }
-    gui->saveMatrix();
+    gui.saveMatrix();
     // A positive GUI rotation is clockwise on screen, the wheel's angle positive anticlockwise.
-    gui->rotateAroundPivot(-steeringWheelsteerAngle,
-                           steeringWheelTextureRect.center() + steeringWheelPivotPos);
-    gui->drawTexture(steeringWheelTextureRect, steeringWheelTexture);
-    gui->restoreMatrix();
+    gui.rotateAroundPivot(-steeringWheelsteerAngle,
+                          steeringWheelTextureRect.center() + steeringWheelPivotPos);
+    gui.drawTexture(steeringWheelTextureRect, steeringWheelTexture);
+    gui.restoreMatrix();
 }
 
 }  // namespace cr

@@ -68,8 +68,7 @@ void VehicleStandardInput::update() {
     if (!target) {
         return;
     }
-    const Input* input = engine().find<Input>();
-    if (input != nullptr && input->getKeyDown(resetVehicleKey)) {
+    if (engine().get<Input>().getKeyDown(resetVehicleKey)) {
         m_doReset = true;
     }
 }
@@ -80,9 +79,8 @@ void VehicleStandardInput::fixedUpdate() {
         return;
     }
     setMobileInput();
-    const Input* input = engine().find<Input>();
-    const bool controlHeld =
-        input != nullptr && (input->getKey(Key::LeftControl) || input->getKey(Key::RightControl));
+    const Input& input = engine().get<Input>();
+    const bool controlHeld = input.getKey(Key::LeftControl) || input.getKey(Key::RightControl);
     const DriveCommand command =
         driveCommand(continuousForwardAndReverse, forwardInput, reverseInput,
                      controller->forwardSpeed(), controlHeld);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ads/AdController.h"
 #include "ads/AdsComponents.h"
@@ -239,17 +242,23 @@ TEST(AdsControllerTest, AFacadeGoneBeforeItsAdEndsIsNotCalledBack) {
     EXPECT_EQ(game.world.linesEqualTo(kClosedLine), 0);
 }
 
-TEST(AdsControllerTest, WithoutAnAdPlatformEveryCallReturnsQuietly) {
+// Every run provides the ad platform; an engine without one is a fault, named where it shows.
+TEST(AdsControllerTest, WithoutAnAdPlatformEveryCallNamesTheMissingServiceAndTheFrameGoesOn) {
     Log log(false);
     Engine engine(log);
     AdController& controller = engine.scene().createObject("Ads").addComponent<AdController>();
     engine.tick(1.0f / 60.0f);
-    controller.showInterstitial();
-    controller.showVideoAd();
-    controller.showRewardAd();
-    controller.InterstitialClosed();
-    controller.CompleteMethod(false);
-    EXPECT_TRUE(log.recent().empty());
+    EXPECT_EQ(std::vector<std::string>(log.recent().begin(), log.recent().end()),
+              std::vector<std::string>{
+                  "error: Empty: Ads: AdController failed in start: engine service missing: "
+                  "AdPlatform"});
+    const std::function<void()> calls[] = {
+        [&] { controller.showBanner(); },         [&] { controller.showInterstitial(); },
+        [&] { controller.showVideoAd(); },        [&] { controller.showRewardAd(); },
+        [&] { controller.InterstitialClosed(); }, [&] { controller.CompleteMethod(false); }};
+    for (const auto& call : calls) {
+        EXPECT_THROW(call(), std::logic_error);
+    }
 }
 
 // Scene files and button bindings reach the facade by these names, letter for letter.

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "platform/physics/PhysicsComponents.h"
-#include "platform/physics/PhysicsTestKit.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/SceneLoader.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/VehicleComponents.h"
+#include "vehicle/VehicleKit.h"
 
 namespace cr::test {
 namespace {
 
-class PhysicsSceneTest : public PhysicsTest {
+class PhysicsSceneTest : public VehicleTest {
 protected:
     ComponentRegistry registry;
     GameObject* car0 = nullptr;

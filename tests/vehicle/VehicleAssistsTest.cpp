@@ -4,10 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
-#include "platform/physics/PhysicsTestKit.h"
-#include "platform/store/SettingsStore.h"
 #include "state/GlobalVariable.h"
 #include "vehicle/AntiRollWheels.h"
 #include "vehicle/CarTweek.h"
@@ -16,6 +13,7 @@
 #include "vehicle/PedalUIController.h"
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
+#include "vehicle/VehicleKit.h"
 #include "vehicle/wingControl.h"
 
 namespace cr::test {
@@ -24,16 +22,12 @@ namespace {
 // ---- anti-roll ------------------------------------------------------------------------------
 
 // One axle on a floating body, with a ground patch under each wheel at a chosen height.
-struct AxleRig {
-    Log log{false};
-    PhysicsWorld world;
-    Engine engine{log};
+struct AxleRig : VehicleKit {
     RigidBody* body = nullptr;
     WheelCollider* left = nullptr;
     WheelCollider* right = nullptr;
 
     AxleRig(std::optional<float> leftGround, std::optional<float> rightGround, bool antiRoll) {
-        engine.provide(world);
         Scene& s = engine.scene();
         GameObject& root = s.createObject("Axle");
         root.setTag("Player");
@@ -112,7 +106,7 @@ TEST(AntiRollWheelsTest, PushesTheGroundedWheelsTowardsEqualTravel) {
 
 // ---- vertical speed cap -----------------------------------------------------------------------
 
-class AssistTest : public PhysicsTest {
+class AssistTest : public VehicleTest {
 protected:
     RigidBody& floatingBody(const std::string& name, const std::string& tag = "Untagged") {
         GameObject& o = scene().createObject(name);
@@ -178,9 +172,7 @@ TEST_F(AssistTest, SpeedoMeterRestsAtZeroReversingAndTremblesAtTheTop) {
 }
 
 TEST_F(AssistTest, SpeedoMeterPicksTheStoredVehicle) {
-    SettingsStore store(log);
     store.setInt("VehicleIndex", 1);
-    engine.provide(store);
     RigidBody& first = floatingBody("Car0");
     RigidBody& second = floatingBody("Car1");
     auto& speedo = scene().createObject("Speedo").addComponent<SpeedoMeter>();
@@ -200,7 +192,7 @@ TEST_F(AssistTest, SpeedoMeterPicksTheStoredVehicle) {
 
 // ---- pedals -------------------------------------------------------------------------------
 
-class PedalTest : public PhysicsTest {
+class PedalTest : public VehicleTest {
 protected:
     void SetUp() override {
         PedalUIController::input = 0;
@@ -323,8 +315,6 @@ TEST_F(AssistTest, WingEasesTowardsTheWantedPoseByFrameTimeTimesSpeed) {
 }
 
 TEST_F(AssistTest, DribblePushesAlongWorldZWhileEIsHeld) {
-    Input input;
-    engine.provide(input);
     RigidBody& ball = floatingBody("Ball");
     ball.transform().setRotation(Quat::euler(0, 90, 0));
     ball.setMass(10);
@@ -332,16 +322,12 @@ TEST_F(AssistTest, DribblePushesAlongWorldZWhileEIsHeld) {
     GameObject& goal = scene().createObject("Goal");
     goal.transform().setPosition({0, 0, 8});
     dribble.target = &goal;
-    std::vector<InputEvent> press = {KeyEvent{Key::E, true}};
-    input.beginFrame(press, Time::kStepSeconds);
-    steps(1);
+    frame({KeyEvent{Key::E, true}});
     EXPECT_NEAR(ball.velocity().z, 5.0f, 1e-4f);
     EXPECT_NEAR(ball.velocity().x, 0.0f, 1e-6f);
     EXPECT_TRUE(log.contains("working"));
     EXPECT_NEAR(dribble.dist, 8.0f, 1e-4f);
-    std::vector<InputEvent> release = {KeyEvent{Key::E, false}};
-    input.beginFrame(release, Time::kStepSeconds);
-    steps(1);
+    frame({KeyEvent{Key::E, false}});
     EXPECT_NEAR(ball.velocity().z, 5.0f, 1e-4f);
 }
 

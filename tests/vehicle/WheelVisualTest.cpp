@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "platform/physics/PhysicsTestKit.h"
+#include "vehicle/VehicleKit.h"
 #include "vehicle/WheelVisual.h"
 
 namespace cr::test {
 namespace {
 
-class WheelVisualTest : public PhysicsTest {
+class WheelVisualTest : public VehicleTest {
 protected:
     // A tyre object under the car's root, as the vehicle prefab has them.
     GameObject& visual(GameObject& car, const char* wheelName) {
@@ -59,8 +59,7 @@ TEST_F(WheelVisualTest, WithoutAWheelItStaysPut) {
 
 // Two identical worlds, one with visible wheels: the cars must drive bit for bit the same.
 TEST(WheelVisualDeterminism, VisibleWheelsDoNotChangeTheDrive) {
-    struct Rig : PhysicsTest {
-        void TestBody() override {}
+    struct Rig : VehicleKit {
         Vec3 drive(bool withVisuals) {
             ground("Terrain");
             GameObject& vehicle = car({0, 0.3f, 0});

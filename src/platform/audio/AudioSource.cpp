@@ -6,26 +6,24 @@
 
 namespace cr {
 
-Audio* AudioSource::audio() const {
-    return gameObject().engine().find<Audio>();
+Audio& AudioSource::audio() const {
+    return gameObject().engine().get<Audio>();
 }
 
 void AudioSource::Play() {
     // A switched-off source makes no sound, as on a device.
     if (isActiveAndEnabled()) {
-        engine().get<Audio>().play(*this, clip, 1.0f, true);
+        audio().play(*this, clip, 1.0f, true);
     }
 }
 
 void AudioSource::Stop() {
-    if (Audio* a = audio()) {
-        a->stop(*this);
-    }
+    audio().stop(*this);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (isActiveAndEnabled()) {
-        engine().get<Audio>().play(*this, oneShot, volumeScale, false);
+        audio().play(*this, oneShot, volumeScale, false);
     }
 }
 
@@ -34,16 +32,13 @@ bool AudioSource::isPlaying() const {
 }
 
 int AudioSource::voiceCount() const {
-    Audio* a = audio();
-    return a ? static_cast<int>(a->voicesOf(*this).size()) : 0;
+    return static_cast<int>(audio().voicesOf(*this).size());
 }
 
 double AudioSource::playbackSeconds() const {
-    if (Audio* a = audio()) {
-        for (const Audio::VoiceInfo& v : a->voicesOf(*this)) {
-            if (v.main) {
-                return v.seconds;
-            }
+    for (const Audio::VoiceInfo& v : audio().voicesOf(*this)) {
+        if (v.main) {
+            return v.seconds;
         }
     }
     return 0;

@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    Audio* audio() const;
+    Audio& audio() const;
 };
 
 }  // namespace cr

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ClassInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -83,7 +84,7 @@ public:
     T& get() const {
         T* service = find<T>();
         if (service == nullptr) {
-            throw std::logic_error(std::string("engine service missing: ") + typeid(T).name());
+            throw std::logic_error("engine service missing: " + shortTypeName(typeid(T)));
         }
         return *service;
     }

@@ -80,11 +80,7 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
 
 std::optional<RaycastHit> Camera::raycastScreenPoint(Vec2 screenPoint, float maxDistance,
                                                      const RaycastFilter& filter) const {
-    auto* physics = engine().find<PhysicsWorld>();
-    if (physics == nullptr) {
-        return std::nullopt;
-    }
-    return physics->raycast(screenPointToRay(screenPoint), maxDistance, filter);
+    return engine().get<PhysicsWorld>().raycast(screenPointToRay(screenPoint), maxDistance, filter);
 }
 
 }  // namespace cr

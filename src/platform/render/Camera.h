@@ -40,7 +40,7 @@ public:
     Ray screenPointToRay(Vec2 screenPoint) const;
     // x, y in pixels; z the distance in front of the camera (negative: behind it).
     Vec3 worldToScreenPoint(Vec3 world) const;
-    // The physics ray cast along screenPointToRay; none without a physics service.
+    // The physics ray cast along screenPointToRay.
     std::optional<RaycastHit> raycastScreenPoint(Vec2 screenPoint,
                                                  float maxDistance = kInfiniteDistance,
                                                  const RaycastFilter& filter = {}) const;

@@ -41,9 +41,7 @@ void Joystick::onDisable() {
 }
 
 void Joystick::follow(Vec2 screenPoint) {
-    const UiService* ui = engine().find<UiService>();
-    const Vec2 screen = ui != nullptr ? ui->screenSize() : UiService::kDefaultScreen;
-    const UiFrame frame = frameOf(gameObject(), screen);
+    const UiFrame frame = frameOf(gameObject(), engine().get<UiService>().screenSize());
     const float reach = std::max(range * frame.scale, 1.0f);
     const Vec2 offset = screenPoint - frame.rect.center();
     publish({std::clamp(offset.x / reach, -1.0f, 1.0f), std::clamp(offset.y / reach, -1.0f, 1.0f)});
@@ -51,13 +49,12 @@ void Joystick::follow(Vec2 screenPoint) {
 
 void Joystick::publish(Vec2 value) {
     value_ = value;
-    if (Input* input = engine().find<Input>()) {
-        if (!horizontalAxis.empty()) {
-            input->feedAxis(horizontalAxis, value.x);
-        }
-        if (!verticalAxis.empty()) {
-            input->feedAxis(verticalAxis, value.y);
-        }
+    Input& input = engine().get<Input>();
+    if (!horizontalAxis.empty()) {
+        input.feedAxis(horizontalAxis, value.x);
+    }
+    if (!verticalAxis.empty()) {
+        input.feedAxis(verticalAxis, value.y);
     }
     if (GameObject* k = knob.get()) {
         if (auto* rect = k->getComponent<UiRect>()) {

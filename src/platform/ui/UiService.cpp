@@ -86,10 +86,9 @@ Vec2 UiService::screenSize() const {
 
 void UiService::beginFrame(Engine& engine) {
     releaseVanished();
-    if (const Input* input = engine.find<Input>()) {
-        readTouches(*input);
-        readMouse(*input);
-    }
+    const Input& input = engine.get<Input>();
+    readTouches(input);
+    readMouse(input);
 }
 
 void UiService::readTouches(const Input& input) {
@@ -416,9 +415,7 @@ void UiService::draw(const Scene& scene, UiPainter& painter) const {
         }
     });
     // The immediate-mode GUI's quads go over the canvas.
-    if (const Gui* gui = engine_.find<Gui>()) {
-        gui->paint(painter);
-    }
+    engine_.get<Gui>().paint(painter);
     painter.end();
 }
 

@@ -44,21 +44,11 @@ private:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
-protected:
-    Log log{false};
-    PhysicsWorld world;
-    Engine engine{log};
-
-    PhysicsTest() { engine.provide(world); }
-
-    Scene& scene() { return engine.scene(); }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.tick(Time::kStepSeconds);
-        }
-    }
-
+// Builders for test worlds, for any fixture `Kit` with a `scene()`: the physics tests' own
+// engine below, or a game kit on the game's services.
+template <class Kit>
+class PhysicsBuilders {
+public:
     GameObject& ground(const std::string& name = "Ground") {
         GameObject& g = scene().createObject(name);
         g.addComponent<PlaneCollider>();
@@ -116,6 +106,29 @@ protected:
     }
     WheelCollider& wheel(GameObject& car, const char* name) {
         return *car.findChild(std::string("Wheels/") + name)->getComponent<WheelCollider>();
+    }
+
+private:
+    Scene& scene() { return static_cast<Kit&>(*this).scene(); }
+};
+
+// A headless engine with the physics service alone.
+class PhysicsTest : public ::testing::Test, public PhysicsBuilders<PhysicsTest> {
+protected:
+    Log log{false};
+    PhysicsWorld world;
+    Engine engine{log};
+
+    PhysicsTest() { engine.provide(world); }
+
+public:
+    Scene& scene() { return engine.scene(); }
+
+protected:
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.tick(Time::kStepSeconds);
+        }
     }
 };
 

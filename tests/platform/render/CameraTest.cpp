@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "render/RenderTestKit.h"
@@ -91,10 +93,11 @@ TEST_F(CameraTest, TheRayThroughAScreenPointHitsWhatIsDrawnThere) {
     // Too short to reach it.
     EXPECT_FALSE(cam.raycastScreenPoint({640, 360}, 5).has_value());
 
+    // Every run has a physics world; an engine without one is a fault that says so.
     Log quiet(false);
     Engine bare(quiet);
     Camera& alone = bare.scene().createObject("Alone").addComponent<Camera>();
-    EXPECT_FALSE(alone.raycastScreenPoint({640, 360}).has_value());
+    EXPECT_THROW(alone.raycastScreenPoint({640, 360}), std::logic_error);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiPainter.h"
@@ -150,8 +151,10 @@ public:
 TEST(Gui, TheEnginesGuiPassFillsTheListThatThePainterDrawsAfterTheCanvas) {
     Log log(false);
     Engine engine(log);
+    Input input;  // the canvas reads the frame's touches
     UiService ui(engine, [] { return kScreen; });
     Gui gui([] { return kScreen; });
+    engine.provide(input);
     engine.provide(ui);
     engine.provide(gui);
     // The engine shuts down while the services declared after it still exist.

@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiService.h"
@@ -61,9 +62,14 @@ private:
 class UiFixture {
 public:
     UiFixture()
-        : log_(false), engine_(log_), input_(&log_), ui_(engine_, [this] { return screen; }) {
+        : log_(false),
+          engine_(log_),
+          input_(&log_),
+          ui_(engine_, [this] { return screen; }),
+          gui_([this] { return screen; }) {
         engine_.provide(input_);
         engine_.provide(ui_);
+        engine_.provide(gui_);  // its quads are painted over the canvas
         registerUiComponents(registry_);
         registry_.add<Recorder>().add<Other>().add<HoldProbe>();
     }
@@ -119,6 +125,7 @@ private:
     Engine engine_;
     Input input_;
     UiService ui_;
+    Gui gui_;
     ComponentRegistry registry_;
 };
 

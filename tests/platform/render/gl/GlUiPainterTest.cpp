@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlTestKit.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -20,6 +21,8 @@ using testing::Rgb;
 
 class GlPainting : public testing::GlTest {
 protected:
+    GlPainting() { engine_.provide(gui_); }
+    ~GlPainting() override { engine_.shutdown(); }  // while the GUI pass is still here
     GameObject& widget(const char* name, ScreenRect place) {
         GameObject& o = engine_.scene().createObject(name);
         UiRect& rect = o.addComponent<UiRect>();
@@ -51,6 +54,7 @@ protected:
     Log log_{false};
     Engine engine_{log_};
     UiService ui_{engine_, [] { return Vec2{kWidth, kHeight}; }};
+    Gui gui_{[] { return Vec2{kWidth, kHeight}; }};  // its pass is painted over the canvas
 };
 
 }  // namespace
