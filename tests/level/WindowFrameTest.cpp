@@ -19,7 +19,6 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/gl/GlCapture.h"
 #include "platform/render/gl/GlContext.h"
-#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/Settings.h"
@@ -53,11 +52,8 @@ protected:
     }
 
     ScreenDrawing::Overlays overlays() {
-        return [this](UiPainter& painter, Vec2 screen) {
-            kit_.ui.draw(kit_.scene(), painter);
-            painter.begin(screen);
-            kit_.engine.get<Gui>().paint(painter);
-            painter.end();
+        return [this](UiPainter& painter, Vec2) {
+            kit_.ui.draw(kit_.scene(), painter);  // the canvas with the GUI pass over it
         };
     }
     static Vec2 screenPoints() {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextGeometry.h"
+#include "platform/ui/UiService.h"
 
 namespace cr {
 
@@ -71,6 +73,14 @@ void AdOverlayView::draw(UiPainter& painter, Vec2 screenSize) const {
     Color button = overlay->closeEnabled ? Color{0.9f, 0.2f, 0.2f, 1} : Color{0.4f, 0.4f, 0.4f, 1};
     painter.fillRect(close, button);
     drawLabel(painter, "X", close, close.height * 0.6f, Color{1, 1, 1, 1});
+}
+
+void paintOverlays(const UiService& ui, const Scene& scene, const AdOverlayView& ads,
+                   UiPainter& painter, Vec2 screenSize) {
+    ui.draw(scene, painter);  // the GUI pass is painted there, over the canvas, and only there
+    painter.begin(screenSize);
+    ads.draw(painter, screenSize);
+    painter.end();
 }
 
 }  // namespace cr

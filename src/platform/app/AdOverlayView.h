@@ -8,6 +8,9 @@
 
 namespace cr {
 
+class Scene;
+class UiService;
+
 class AdOverlayView {
 public:
     explicit AdOverlayView(AdPlatform& ads) : ads_(ads) {}
@@ -24,5 +27,10 @@ private:
                    Color color) const;
     AdPlatform& ads_;
 };
+
+// What a window paints over its 3D view each frame: the canvas, which ends with the GUI pass's
+// quads, then the ads over both.
+void paintOverlays(const UiService& ui, const Scene& scene, const AdOverlayView& ads,
+                   UiPainter& painter, Vec2 screenSize);
 
 }  // namespace cr

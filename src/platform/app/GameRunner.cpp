@@ -432,13 +432,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
     }
     AdOverlayView adView(game.ads);
-    // Over the 3D view: the canvas, the GUI pass's textures, then the ads over both.
     const FrameDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
-        game.ui.draw(engine.scene(), painter);
-        painter.begin(screen);
-        game.gui.paint(painter);
-        adView.draw(painter, screen);
-        painter.end();
+        paintOverlays(game.ui, engine.scene(), adView, painter, screen);
     };
     std::optional<WindowDrawing> drawing;
     if (window) {
