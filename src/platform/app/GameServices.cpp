@@ -41,8 +41,9 @@ void provideInFrameOrder(GameServices& s, bool renderService) {
     // After the canvas has read the touches: a key presses its button on top of them.
     engine.provide(s.keyButtons);
     // Alone in the physics steps, and its loads and unloads touch no other service: any place
-    // would do. Physics, sound and ads keep the places they have always run in.
+    // would do.
     engine.provide(s.physics);
+    // Its clock and its voices touch no other service either: any place would do.
     engine.provide(s.audio);
     // After the feed: a closing ad's callback runs before the frame's updates and sees the
     // frame's input.
