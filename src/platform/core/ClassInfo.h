@@ -27,6 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A field whose value does not fit the component's other fields; names the field it blames.
+class FieldCheckError : public FieldError {
+public:
+    FieldCheckError(std::string field, const std::string& what)
+        : FieldError(what), field(std::move(field)) {}
+    std::string field;
+};
+
 // Resolves what a field refers to while a scene is being built.
 class FieldContext {
 public:
@@ -41,6 +49,15 @@ public:
                                         const std::function<std::string()>& wanted) = 0;
     // Content files named by fields (sounds, sprites) are relative to the content folder.
     virtual std::string contentPath(const std::string& relative) = 0;
+};
+
+// What a component that makes objects from its fields (a road, a terrain) may ask of the scene
+// being built.
+class SceneBuild : public FieldContext {
+public:
+    // A prefab file's object, built below `parent` as an instance in the scene file would be:
+    // its own pose is relative to `parent`, and its references are bound with the scene's.
+    virtual GameObject& buildPrefab(const std::string& file, GameObject& parent) = 0;
 };
 
 // Where the objects and components of a copied hierarchy went.
@@ -101,6 +118,12 @@ struct ClassInfo {
     std::map<std::string, OperationInfo, std::less<>> operations;
     std::function<std::unique_ptr<Behaviour>()> create;
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;  // empty: not copyable
+    // Run once every field of a loaded component is bound; throws FieldCheckError. May be empty.
+    std::function<void(const Behaviour&, FieldContext&)> check;
+    // Makes objects below the component's own, once a scene file has bound its fields and run
+    // its check, before the file's other references are bound, so they may point at what it
+    // made. Throws FieldError (or FieldCheckError to blame a field). May be empty.
+    std::function<void(Behaviour&, SceneBuild&)> build;
 
     const FieldInfo* findField(std::string_view fieldName) const;
     const OperationInfo* findOperation(std::string_view operationName) const;

@@ -57,6 +57,22 @@ public:
         return *this;
     }
 
+    // Checks the fields together once all are read, for rules no single field can tell.
+    Describe& check(void (*checker)(const T&, FieldContext&)) {
+        info_.check = [checker](const Behaviour& self, FieldContext& context) {
+            checker(static_cast<const T&>(self), context);
+        };
+        return *this;
+    }
+
+    // Makes the component's objects from its fields when a scene file loads it.
+    Describe& build(void (*builder)(T&, SceneBuild&)) {
+        info_.build = [builder](Behaviour& self, SceneBuild& scene) {
+            builder(static_cast<T&>(self), scene);
+        };
+        return *this;
+    }
+
 private:
     template <class A>
     static std::optional<A> argumentAs(const Argument& argument) {

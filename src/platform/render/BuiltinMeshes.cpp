@@ -162,6 +162,27 @@ MeshRef makeCylinder() {
     return b.finish();
 }
 
+// Props want few faces: trees and rocks read better faceted, and many are drawn.
+constexpr int kPropSegments = 8;
+
+MeshRef makeCone() {
+    Builder b("cone");
+    const float ny = 0.5f / std::sqrt(4.25f);  // slope of a 0.5 m radius over 2 m
+    revolve(b, {{-1, 0.5f, ny, 1}, {1, 0, ny, 0}}, kPropSegments);
+    cap(b, -1, -1, kPropSegments);
+    return b.finish();
+}
+
+// A squat, lumpy ball: wider at its foot so it sits on the ground.
+MeshRef makeRock() {
+    Builder b("rock");
+    revolve(
+        b,
+        {{-0.5f, 0, -1, 1}, {-0.3f, 0.5f, -0.3f, 0.7f}, {0.1f, 0.42f, 0.4f, 0.4f}, {0.5f, 0, 1, 0}},
+        kPropSegments);
+    return b.finish();
+}
+
 MeshRef makeCapsule() {
     Builder b("capsule");
     std::vector<Ring> rings;
@@ -220,7 +241,8 @@ MeshRef builtinMesh(std::string_view name) {
         {"cube", made<makeCube>},         {"sphere", made<makeSphere>},
         {"cylinder", made<makeCylinder>}, {"capsule", made<makeCapsule>},
         {"plane", made<makePlane>},       {"quad", made<makeQuad>},
-        {"ramp", made<makeRamp>},
+        {"ramp", made<makeRamp>},         {"cone", made<makeCone>},
+        {"rock", made<makeRock>},
     };
     for (const auto& [shapeName, shape] : kShapes) {
         if (shapeName == name) {

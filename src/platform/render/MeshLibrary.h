@@ -16,7 +16,9 @@ class Log;
 
 // Unit-sized shapes centred on the origin: "cube" (1 m edges), "sphere" (1 m across),
 // "cylinder" and "capsule" (1 m across, 2 m tall, along y), "plane" (10 m square facing up),
-// "quad" (1 m square facing -z), "ramp" (1 m wedge rising towards +z). Null for other names.
+// "quad" (1 m square facing -z), "ramp" (1 m wedge rising towards +z), and for props "cone"
+// (1 m across its foot, 2 m tall, along y) and "rock" (a faceted lump 1 m across, 1 m tall).
+// Null for other names.
 MeshRef builtinMesh(std::string_view name);
 
 class MeshLibrary {

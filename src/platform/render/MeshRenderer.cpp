@@ -35,6 +35,14 @@ void MeshRenderer::setMainTexture(std::string texture) {
     editableMaterial().texture = std::move(texture);
 }
 
+void MeshRenderer::setMesh(MeshRef made) {
+    made_ = std::move(made);
+    if (made_) {
+        mesh = made_->name;
+    }
+    meshChanged();
+}
+
 bool MeshRenderer::isBatched() const {
     return batchedFlag();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a mesh while enabled on an active object. Meshes are the built-in shapes ("cube",
-// "sphere", "cylinder", "capsule", "plane", "quad", "ramp") or glTF files under content/
-// ("meshes/truck.glb"). `materials` holds one or more looks; `materialIndex` picks the one
-// drawn, so a vehicle's colours are a list and a choice.
+// "sphere", "cylinder", "capsule", "plane", "quad", "ramp", "cone", "rock") or glTF files under
+// content/ ("meshes/truck.glb"), or a mesh made in code and handed over with `setMesh` (a road, a
+// terrain). `materials` holds one or more looks; `materialIndex` picks the one drawn, so a
+// vehicle's colours are a list and a choice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     const Material& material() const;
     void setColor(Color color);                // of the material drawn
     void setMainTexture(std::string texture);  // of the material drawn
+    // Draws `made` (shared by copies of this renderer) while `mesh` keeps its name; a name
+    // set later draws that shape or file instead.
+    void setMesh(MeshRef made);
+    const MeshRef& madeMesh() const { return made_; }
     // World-space box around the mesh, from the mesh's bounds (a unit box before it loads).
     Bounds worldBounds() const override;
     // Drawn as part of a static batch instead of on its own.
@@ -42,6 +47,8 @@ public:
 
 private:
     Material& editableMaterial();
+
+    MeshRef made_;
 };
 
 }  // namespace cr

@@ -24,7 +24,8 @@ constexpr Bounds kUnitBox{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
 const MeshRef& RenderService::meshFor(MeshRenderer& renderer) {
     Renderer::Cache& cache = renderer.cache_;
     if (!cache.loadTried || cache.loadedName != renderer.mesh) {
-        cache.loaded = meshes_.get(renderer.mesh);
+        const MeshRef& made = renderer.madeMesh();
+        cache.loaded = made && made->name == renderer.mesh ? made : meshes_.get(renderer.mesh);
         cache.loadedName = renderer.mesh;
         cache.loadTried = true;
         cache.generation = 0;

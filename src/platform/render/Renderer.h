@@ -33,6 +33,8 @@ protected:
     // The mesh drawn, read on first need once the renderer has been enabled.
     const MeshRef& loadedMesh() const;
     bool batchedFlag() const { return cache_.batched; }
+    // The mesh is looked up again when next needed, even under the same name.
+    void meshChanged() { cache_.loadTried = false; }
 
 private:
     friend class RenderService;

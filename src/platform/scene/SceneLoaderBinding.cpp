@@ -35,14 +35,72 @@ GameObject* findInScene(const Scene& scene, const std::string& path) {
 }  // namespace
 
 void Builder::bindFields() {
-    // Every object exists now and binding adds none, so root names can be indexed once.
+    // Every object of the file exists now; builds add only below their own objects.
     rootsByName_.index(scene_.roots());
+    runBuilds();
     for (auto& pending : pending_) {
         bindComponent(pending);
     }
     for (auto& pending : pendingFields_) {
         bindField(*pending.component, pending.key, pending.value, pending.origin);
     }
+    for (auto& [component, origin] : checks_) {
+        checkComponent(*component, origin);
+    }
+}
+
+// Components that make objects go first: their own references, then every check of the round,
+// then the builds, so that the rest of the file may point at what they made. By index, in
+// rounds: a build may copy in a prefab that holds another builder.
+void Builder::runBuilds() {
+    std::size_t bound = 0;
+    std::size_t boundFields = 0;
+    std::size_t built = 0;
+    while (built < builders_.size()) {
+        for (; bound < builderPending_.size(); ++bound) {
+            bindComponent(builderPending_[bound]);
+        }
+        for (; boundFields < builderFields_.size(); ++boundFields) {
+            const PendingField pending = builderFields_[boundFields];
+            bindField(*pending.component, pending.key, pending.value, pending.origin);
+        }
+        const std::size_t round = builders_.size();
+        for (std::size_t i = built; i < round; ++i) {
+            checkComponent(*builders_[i].first, builders_[i].second);
+        }
+        for (; built < round; ++built) {
+            const auto [component, origin] = builders_[built];
+            buildComponent(*component, origin);
+        }
+    }
+}
+
+void Builder::checkComponent(Behaviour& component, const Origin& origin) {
+    if (!component.classInfo().check) {
+        return;
+    }
+    try {
+        component.classInfo().check(component, *this);
+    } catch (const FieldCheckError& e) {
+        throw SceneError(componentWhere(component, origin) + ": field " + quote(e.field) + ": " +
+                         e.what());
+    }
+}
+
+void Builder::buildComponent(Behaviour& component, const Origin& origin) {
+    buildOrigin_ = origin;
+    try {
+        component.classInfo().build(component, *this);
+    } catch (const FieldCheckError& e) {
+        throw SceneError(componentWhere(component, origin) + ": field " + quote(e.field) + ": " +
+                         e.what());
+    } catch (const FieldError& e) {
+        throw SceneError(componentWhere(component, origin) + ": " + e.what());
+    }
+}
+
+GameObject& Builder::buildPrefab(const std::string& file, GameObject& parent) {
+    return buildObject(json{{"prefab", file}}, &parent, buildOrigin_, 0);
 }
 
 GameObject& Builder::resolveObject(const std::string& reference) {

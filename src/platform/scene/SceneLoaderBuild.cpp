@@ -244,15 +244,22 @@ void Builder::addComponent(GameObject& object, const json& description, const Or
         }
         component.setEnabled(enabled->get<bool>());
     }
+    const bool builds = static_cast<bool>(info->build);
+    if (builds) {
+        builders_.emplace_back(&component, origin);
+    } else if (info->check) {
+        checks_.emplace_back(&component, origin);
+    }
     if (!bindAsBuilt_) {
-        pending_.push_back({&component, description, origin});
+        (builds ? builderPending_ : pending_).push_back({&component, description, origin});
         return;
     }
+    auto& waiting = builds ? builderFields_ : pendingFields_;
     forEachField(description, [&](const std::string& key, const json& value) {
         // A field that holds references is known by its remap; waiting costs no throw.
         const FieldInfo* field = info->findField(key);
         if (field != nullptr && field->remap) {
-            pendingFields_.push_back({&component, key, value, origin});
+            waiting.push_back({&component, key, value, origin});
             return;
         }
         building_ = true;
@@ -260,7 +267,7 @@ void Builder::addComponent(GameObject& object, const json& description, const Or
         bindField(component, key, value, origin, field);
         building_ = false;
         if (deferred_) {
-            pendingFields_.push_back({&component, key, value, origin});
+            waiting.push_back({&component, key, value, origin});
         }
     });
 }

@@ -133,7 +133,7 @@ struct PendingField {
 // that no codec wraps it.
 struct Deferred {};
 
-class Builder : public FieldContext {
+class Builder : public SceneBuild {
 public:
     // `liveScene`: where references not found in `scene` are looked up (run-time copies).
     Builder(Scene& scene, const ComponentRegistry& registry,
@@ -156,11 +156,13 @@ public:
                                 const std::function<std::string()>& wanted) override;
     GameObject* findInRoots(const std::string& path) const;
     std::string contentPath(const std::string& relative) override;
+    GameObject& buildPrefab(const std::string& file, GameObject& parent) override;
 
 private:
     void applyLayer(GameObject& object, const json& name, const Origin& origin);
     const CollisionLayers& collisionLayers(const std::string& context);
     std::string where(const Origin& origin, const GameObject* object) const;
+    std::string componentWhere(const Behaviour& component, const Origin& origin) const;
     const json& loadPrefab(const std::string& file, const std::string& context);
     const json& prefabBody(const json& instance, const std::string& context, int depth);
     static json objectTop(const json& description);
@@ -231,6 +233,9 @@ private:
         }
     }
 
+    void runBuilds();
+    void checkComponent(Behaviour& component, const Origin& origin);
+    void buildComponent(Behaviour& component, const Origin& origin);
     void bindComponent(PendingComponent& pending);
     void bindField(Behaviour& component, const std::string& key, const json& value,
                    const Origin& origin, const FieldInfo* known = nullptr);
@@ -243,6 +248,12 @@ private:
     const Scene* liveScene_;
     std::vector<PendingComponent> pending_;
     std::vector<PendingField> pendingFields_;
+    std::vector<std::pair<Behaviour*, Origin>> checks_;
+    // Components with a build, and what of theirs is bound before it runs.
+    std::vector<std::pair<Behaviour*, Origin>> builders_;
+    std::vector<PendingComponent> builderPending_;
+    std::vector<PendingField> builderFields_;
+    Origin buildOrigin_;  // of the component whose build is running
     std::map<std::string, json> prefabs_;
     const Origin* origin_ = nullptr;  // of the field being bound
     bool bindAsBuilt_ = false;

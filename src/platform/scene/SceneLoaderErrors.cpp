@@ -22,6 +22,10 @@ std::string Builder::where(const Origin& origin, const GameObject* object) const
     return origin.file + ": object " + quote(object != nullptr ? object->path() : "?");
 }
 
+std::string Builder::componentWhere(const Behaviour& component, const Origin& origin) const {
+    return where(origin, &component.gameObject()) + ": component " + quote(component.typeName());
+}
+
 std::string Builder::knownFields(const ClassInfo& info) {
     if (info.fields.empty()) {
         return " (this component has no fields)";

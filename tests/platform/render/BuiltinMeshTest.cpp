@@ -81,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Shape{"capsule", 768, {-kH, -1, -kH}, {kH, 1, kH}, {}, false},
                     Shape{"plane", 2, {-5, 0, -5}, {5, 0, 5}, {0, -1, 0}, true},
                     Shape{"quad", 2, {-kH, -kH, 0}, {kH, kH, 0}, {0, 0, 1}, true},
-                    Shape{
-                        "ramp", 8, {-kH, -kH, -kH}, {kH, kH, kH}, {0, -1.0f / 6, 1.0f / 6}, true}),
+                    Shape{"ramp", 8, {-kH, -kH, -kH}, {kH, kH, kH}, {0, -1.0f / 6, 1.0f / 6}, true},
+                    Shape{"cone", 16, {-kH, -1, -kH}, {kH, 1, kH}, {}, false},
+                    Shape{"rock", 32, {-kH, -kH, -kH}, {kH, kH, kH}, {}, false}),
     [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
 TEST(BuiltinMesh, RampRisesTowardsPlusZ) {
