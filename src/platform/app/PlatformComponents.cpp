@@ -6,6 +6,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadSceneAfter.h"
 #include "platform/ui/UiComponents.h"
+#include "platform/world/WorldComponents.h"
 
 namespace cr {
 
@@ -15,6 +16,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registerAudioComponents(registry);
     registerRenderComponents(registry);
     registerPhysicsComponents(registry);
+    registerWorldComponents(registry);
 }
 
 }  // namespace cr
