@@ -1,7 +1,7 @@
 // Drawing through the offscreen GL context at 1280x720 (this machine's software GL): frames
-// per second of the test level as a window shows it (3D view, canvas and GUI pass) and of
-// typical loads, draw calls per frame, and what the shadow map's size costs. Each frame is timed to
-// glFinish, since the offscreen window's swap never waits for the drawing.
+// per second of the test level and the world demo as a window shows them (3D view, canvas and
+// GUI pass) and of typical loads, draw calls per frame, and what the shadow map's size costs. Each
+// frame is timed to glFinish, since the offscreen window's swap never waits for the drawing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -142,9 +142,9 @@ void drawFrames(benchmark::State& state, int cubes, int batches, bool shadows, b
     state.counters["draw_calls"] = backend.drawCalls();
 }
 
-// The test level in a whole game, drawn as the window draws it: clear, tick (the render
-// service draws the 3D view), then the canvas and the GUI pass, finished before the clock reads.
-void drawTestLevel(benchmark::State& state) {
+// A scene in a whole game, drawn as the window draws it: clear, tick (the render service
+// draws the 3D view), then the canvas and the GUI pass, finished before the clock reads.
+void drawScene(benchmark::State& state, const char* sceneName) {
     Drawing& d = drawing();
     if (!d.window) {
         state.SkipWithError(("no GL context: " + d.error).c_str());
@@ -166,7 +166,7 @@ void drawTestLevel(benchmark::State& state) {
         ScreenDrawing screen(d.window->dialect(), log, CR_CONTENT_DIR);
         game.render.setBackend(&screen.backend());
         game.app.setScreenSize({kWidth, kHeight});
-        if (std::string failed = game.scenes.loadNow("TestLevel"); !failed.empty()) {
+        if (std::string failed = game.scenes.loadNow(sceneName); !failed.empty()) {
             state.SkipWithError(failed.c_str());
             return;
         }
@@ -206,13 +206,21 @@ int main(int argc, char** argv) {
             ->MinTime(1.0)
             ->UseRealTime();
     };
-    benchmark::RegisterBenchmark("render/test_level", drawTestLevel)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime();
+    auto scene = [](const char* name, const char* sceneName) {
+        benchmark::RegisterBenchmark(name, [=](benchmark::State& s) { drawScene(s, sceneName); })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0)
+            ->UseRealTime();
+    };
+    scene("render/test_level", "TestLevel");
     bench::declareTime("test level at 1280x720 through the offscreen context (aim >= 60 frames/s)",
                        "render/test_level", "frames");
     bench::declareCounter("test level draw calls per frame", "render/test_level", "draw_calls");
+    // A road, its terrain and some 330 props (each kind one instanced batch) in one view.
+    scene("render/world_demo", "WorldDemo");
+    bench::declareTime("world demo (road, terrain, 330 props) at 1280x720", "render/world_demo",
+                       "frames");
+    bench::declareCounter("world demo draw calls per frame", "render/world_demo", "draw_calls");
     frames("render/cubes1000_instanced", 1000, 1, false, false);
     frames("render/cubes1000_instanced_shadows2048", 1000, 1, true, true);
     frames("render/cubes1000_batches200_shadows2048", 1000, 200, true, true);

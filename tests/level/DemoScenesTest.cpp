@@ -1,5 +1,6 @@
-// The two demo scenes as a player sees them run: the space backdrop scrolls with its decorative
-// components at work, and the body-swap scene swaps bodies and cycles its views.
+// The demo scenes as a player sees them run: the space backdrop scrolls with its decorative
+// components at work, the body-swap scene swaps bodies and cycles its views, and the world demo
+// stands on what its road, terrain and props components built.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,8 +8,13 @@
 #include <fstream>
 
 #include "cameras/VehicleCameraController.h"
+#include "gameplay/DestinationScription.h"
+#include "gameplay/FinishLineScript.h"
 #include "level/LevelTestKit.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/StaticBatch.h"
@@ -108,6 +114,41 @@ TEST(DemoScenes, TheBodySwapSceneSwapsBodiesAndCyclesItsViews) {
         kit.frame();
         EXPECT_EQ(swap->mode, next);
     }
+    EXPECT_FALSE(anyErrorLogged(kit.log));
+}
+
+// Everything below the camera and the light is made by the road, terrain and props components.
+TEST(DemoScenes, TheWorldDemoBuildsItsRouteAndTheCarSettlesOnItsRoad) {
+    testing::LevelTestKit kit;
+    ASSERT_EQ(kit.start("WorldDemo"), "");
+    GameObject* route = kit.scene().find("Road/Route");
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->childCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(route->child(i)->name(), "cp" + std::to_string(i));
+        EXPECT_EQ(route->child(i)->activeSelf(), i == 0);
+        EXPECT_NE(route->child(i)->getComponent<DestinationScription>(), nullptr);
+    }
+    EXPECT_EQ(kit.scene().findWithTag("StartPoint"), kit.scene().find("Road/StartPoint"));
+    EXPECT_NE(kit.scene().find("Road/FinishLine")->getComponent<FinishLineScript>(), nullptr);
+    EXPECT_EQ(kit.scene().find("Road/Coins")->childCount(), 13);
+    EXPECT_GT(kit.scene().find("Props")->childCount(), 300);
+
+    kit.runSeconds(2);
+    GameObject* car = kit.find("Car");
+    ASSERT_NE(car, nullptr);
+    for (const char* wheel : {"FL", "FR", "RL", "RR"}) {
+        EXPECT_TRUE(car->findChild(std::string("Wheels/") + wheel)
+                        ->getComponent<WheelCollider>()
+                        ->isGrounded())
+            << wheel;
+    }
+    const Vec3 at = car->transform().position();
+    const auto below = kit.physics.raycast(at + Vec3{0, 0.2f, 0}, {0, -1, 0}, 5,
+                                           RaycastFilter{car->getComponent<RigidBody>()});
+    ASSERT_TRUE(below.has_value());
+    EXPECT_EQ(below->gameObject().name(), "Surface");
+    EXPECT_NEAR(at.z, 8, 0.3f) << "at rest on the start";
     EXPECT_FALSE(anyErrorLogged(kit.log));
 }
 
