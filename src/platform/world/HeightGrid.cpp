@@ -32,6 +32,29 @@ float valueNoise(float x, float z, std::uint32_t seed) {
     return lerp(lerp(a, b, u), lerp(c, d, u), v);
 }
 
+// The samples within reach of one piece of road, as a box of columns and rows.
+struct CellBox {
+    int c0, c1, r0, r1;
+};
+
+CellBox reachOf(Vec2 from, Vec2 along, float reach, int columns, int rows, float cell) {
+    if (!std::isfinite(from.x + from.y + along.x + along.y + reach)) {
+        return {0, -1, 0, -1};
+    }
+    // Clamped before the cast: a piece far off the grid must not overflow an int.
+    const float limit = static_cast<float>(std::max(columns, rows) + 1) * cell;
+    auto below = [&](float v) {
+        return static_cast<int>(std::floor(std::clamp(v, -limit, limit) / cell));
+    };
+    auto above = [&](float v) {
+        return static_cast<int>(std::ceil(std::clamp(v, -limit, limit) / cell));
+    };
+    return {std::max(0, below(std::min(from.x, from.x + along.x) - reach)),
+            std::min(columns - 1, above(std::max(from.x, from.x + along.x) + reach)),
+            std::max(0, below(std::min(from.y, from.y + along.y) - reach)),
+            std::min(rows - 1, above(std::max(from.y, from.y + along.y) + reach))};
+}
+
 }  // namespace
 
 float HeightGrid::heightAt(float x, float z) const {
@@ -100,20 +123,9 @@ void layRoad(HeightGrid& grid, const std::vector<RoadFrame>& road, const RoadBed
         const Vec2 across = levelLength > 1e-6f ? level * (1 / levelLength) : Vec2{1, 0};
         // The surface's rise per metre across, from the bank.
         const float tilt = levelLength > 1e-6f ? p.right.y / levelLength : 0;
-        const int c0 =
-            std::max(0, static_cast<int>(std::floor((std::min(from.x, from.x + along.x) - reach) /
-                                                    grid.cellSize)));
-        const int c1 = std::min(grid.columns - 1,
-                                static_cast<int>(std::ceil(
-                                    (std::max(from.x, from.x + along.x) + reach) / grid.cellSize)));
-        const int r0 =
-            std::max(0, static_cast<int>(std::floor((std::min(from.y, from.y + along.y) - reach) /
-                                                    grid.cellSize)));
-        const int r1 = std::min(
-            grid.rows - 1, static_cast<int>(std::ceil((std::max(from.y, from.y + along.y) + reach) /
-                                                      grid.cellSize)));
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
+        const CellBox box = reachOf(from, along, reach, grid.columns, grid.rows, grid.cellSize);
+        for (int r = box.r0; r <= box.r1; ++r) {
+            for (int c = box.c0; c <= box.c1; ++c) {
                 const Vec2 at{static_cast<float>(c) * grid.cellSize,
                               static_cast<float>(r) * grid.cellSize};
                 const Vec2 offset = at - from;
@@ -145,6 +157,23 @@ void layRoad(HeightGrid& grid, const std::vector<RoadFrame>& road, const RoadBed
             grid.heights[k] = lerp(grid.heights[k], target[k], weight[k]);
         }
     }
+}
+
+double layRoadVisits(int columns, int rows, float cellSize, const std::vector<RoadFrame>& road,
+                     const RoadBed& bed) {
+    double visits = 0;
+    for (std::size_t i = 0; i + 1 < road.size(); ++i) {
+        const RoadFrame& p = road[i];
+        const RoadFrame& q = road[i + 1];
+        const float reach = std::max(p.width, q.width) * 0.5f + bed.margin + bed.shoulder;
+        const Vec2 from{p.position.x, p.position.z};
+        const CellBox box =
+            reachOf(from, Vec2{q.position.x, q.position.z} - from, reach, columns, rows, cellSize);
+        if (box.c1 >= box.c0 && box.r1 >= box.r0) {
+            visits += static_cast<double>(box.c1 - box.c0 + 1) * (box.r1 - box.r0 + 1);
+        }
+    }
+    return visits;
 }
 
 MeshData groundMesh(const HeightGrid& grid, const GroundLook& look, std::string name) {

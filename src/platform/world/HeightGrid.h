@@ -59,6 +59,10 @@ struct RoadBed {
 // Lowers or raises the ground along a road whose frames are in the grid's space (x, z from
 // its first sample). Where roads cross, the nearer one wins.
 void layRoad(HeightGrid& grid, const std::vector<RoadFrame>& road, const RoadBed& bed);
+// How many samples layRoad looks at for that road on a grid of that shape: its cost, known
+// before the grid is made.
+double layRoadVisits(int columns, int rows, float cellSize, const std::vector<RoadFrame>& road,
+                     const RoadBed& bed);
 
 struct GroundLook {
     Color color{0.44f, 0.62f, 0.3f, 1};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -15,12 +16,62 @@ namespace cr {
 namespace {
 
 constexpr int kMostScattered = 2000;
+constexpr double kMostInARow = 2000;
+// The side of a square of ground whose road segments are listed together.
+constexpr float kPatch = 32;
 // Tries per prop before a crowded area gives up on the rest.
 constexpr int kScatterTries = 30;
 
 [[noreturn]] void fail(std::size_t index, const std::string& what) {
     throw FieldCheckError("placements", "item " + std::to_string(index) + ": " + what);
 }
+
+// The road's segments by the patches of ground they cross, so that a prop asks only those
+// near it how far the road is.
+class RoadIndex {
+public:
+    void build(const std::vector<RoadFrame>& frames, float reach) {
+        frames_ = &frames;
+        for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+            const Vec3 a = frames[i].position, b = frames[i + 1].position;
+            const float pad = reach + frames[i].width * 0.5f;
+            for (long x = cell(std::min(a.x, b.x) - pad); x <= cell(std::max(a.x, b.x) + pad);
+                 ++x) {
+                for (long z = cell(std::min(a.z, b.z) - pad); z <= cell(std::max(a.z, b.z) + pad);
+                     ++z) {
+                    patches_[key(x, z)].push_back(i);
+                }
+            }
+        }
+    }
+
+    // Metres from the road's nearest edge (below 0: on it); far beyond `reach`: the most.
+    float fromRoad(Vec3 world) const {
+        float best = std::numeric_limits<float>::max();
+        const auto found = patches_.find(key(cell(world.x), cell(world.z)));
+        if (found == patches_.end()) {
+            return best;
+        }
+        const std::vector<RoadFrame>& frames = *frames_;
+        for (std::size_t i : found->second) {
+            const Vec2 a{frames[i].position.x, frames[i].position.z};
+            const Vec2 ab = Vec2{frames[i + 1].position.x, frames[i + 1].position.z} - a;
+            const Vec2 ap = Vec2{world.x, world.z} - a;
+            const float span = ab.x * ab.x + ab.y * ab.y;
+            const float t = span > 0 ? clamp01((ap.x * ab.x + ap.y * ab.y) / span) : 0;
+            best = std::min(best, (ap - ab * t).length() - frames[i].width * 0.5f);
+        }
+        return best;
+    }
+
+private:
+    static long cell(float v) { return static_cast<long>(std::floor(v / kPatch)); }
+    static long long key(long x, long z) {
+        return (static_cast<long long>(x) << 32) ^ static_cast<long long>(z & 0xffffffffL);
+    }
+    const std::vector<RoadFrame>* frames_ = nullptr;
+    std::unordered_map<long long, std::vector<std::size_t>> patches_;
+};
 
 // What a placement needs to put its props down: the ground, and the road in the world.
 struct Site {
@@ -29,22 +80,9 @@ struct Site {
     std::optional<CentreLine> line;
     std::vector<RoadFrame> frames;  // in the world
     Vec3 roadOrigin;
+    RoadIndex index;
 
     float groundAt(Vec3 world) const { return ground ? ground->heightAt(world) : 0; }
-    // Metres from the road's nearest edge (below 0: on it), across the ground.
-    float fromRoad(Vec3 world) const {
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-            const Vec2 a{frames[i].position.x, frames[i].position.z};
-            const Vec2 ab = Vec2{frames[i + 1].position.x, frames[i + 1].position.z} - a;
-            const Vec2 ap = Vec2{world.x, world.z} - a;
-            const float span = ab.x * ab.x + ab.y * ab.y;
-            const float t = span > 0 ? clamp01((ap.x * ab.x + ap.y * ab.y) / span) : 0;
-            const float d = (ap - ab * t).length() - frames[i].width * 0.5f;
-            best = std::min(best, d);
-        }
-        return best;
-    }
 };
 
 void put(GameObject& prop, const PropPlacement& placement, Vec3 local, float yaw, float size) {
@@ -93,7 +131,7 @@ void placeScattered(const PropPlacement& p, const Site& site, GameObject& self, 
                                    random.range(p.areaFrom.y, p.areaTo.y)};
         const float yaw = p.turned ? p.yaw : random.range(0.0f, 360.0f);
         const float size = random.range(p.scale.x, p.scale.y);
-        if (site.road != nullptr && site.fromRoad(world) < p.clear) {
+        if (site.road != nullptr && site.index.fromRoad(world) < p.clear) {
             continue;
         }
         world.y += site.groundAt(world);
@@ -180,6 +218,9 @@ void Props::check(const Props& props, FieldContext& context) {
             if (!(p.every > 0)) {
                 fail(i, "key \"every\": must be above 0");
             }
+            if (!((static_cast<double>(p.along.y) - p.along.x) / p.every < kMostInARow)) {
+                fail(i, "key \"every\": a row of more than 2000 props");
+            }
         }
         if (p.kind == PropPlacement::Kind::Scatter) {
             if (p.scatter < 1 || p.scatter > kMostScattered) {
@@ -187,6 +228,9 @@ void Props::check(const Props& props, FieldContext& context) {
             }
             if (!(p.areaFrom.x < p.areaTo.x) || !(p.areaFrom.y < p.areaTo.y)) {
                 fail(i, "key \"area\": [x0, z0, x1, z1] with x0 below x1 and z0 below z1");
+            }
+            if (p.clear < 0 || p.clear > 100) {
+                fail(i, "key \"clear\": from 0 to 100 m");
             }
         }
     }
@@ -207,6 +251,15 @@ void Props::build(Props& props, SceneBuild& scene) {
         site.frames = sampleRoad(*site.line, road->segmentLength);
         for (RoadFrame& frame : site.frames) {
             frame.position += site.roadOrigin;
+        }
+        float clearest = -1;
+        for (const PropPlacement& placement : props.placements) {
+            if (placement.kind == PropPlacement::Kind::Scatter) {
+                clearest = std::max(clearest, placement.clear);
+            }
+        }
+        if (clearest >= 0) {
+            site.index.build(site.frames, clearest);
         }
     }
     for (const PropPlacement& placement : props.placements) {

@@ -17,6 +17,10 @@ namespace {
 constexpr float kSteepestGrade = 35;
 constexpr float kClosestPoints = 0.5f;
 constexpr float kSteepestBank = 45;
+constexpr float kFarthest = 100000;
+constexpr float kWidest = 100;
+// Each segment looks at every gap.
+constexpr std::size_t kMostGaps = 256;
 
 [[noreturn]] void fail(const char* field, const std::string& what) {
     throw FieldCheckError(field, what);
@@ -74,9 +78,14 @@ void checkPoints(const Road& road) {
     }
     for (std::size_t i = 0; i < road.points.size(); ++i) {
         const RoadPoint& p = road.points[i];
-        if (p.width < 0) {
+        if (p.width < 0 || p.width > kWidest) {
             fail("points",
-                 item(i) + "width " + metres(p.width) + ": above 0, or 0 for the road's own width");
+                 item(i) + "width " + metres(p.width) + ": up to 100 m, or 0 for the road's own");
+        }
+        for (float v : {p.position.x, p.position.y, p.position.z}) {
+            if (std::abs(v) > kFarthest) {
+                fail("points", item(i) + "more than 100 km from the road's object");
+            }
         }
         if (std::abs(p.bank) > kSteepestBank) {
             fail("points",
@@ -90,6 +99,9 @@ void checkPoints(const Road& road) {
 
 void checkLook(const Road& road) {
     positive("width", road.width);
+    if (road.width > kWidest) {
+        fail("width", "at most 100 m, not " + metres(road.width));
+    }
     if (road.segmentLength < 0.25f || road.segmentLength > 50) {
         fail("segmentLength", "must lie between 0.25 and 50 m, not " + metres(road.segmentLength));
     }
@@ -147,6 +159,14 @@ void checkCurve(const Road& road, const std::vector<RoadFrame>& rings) {
     }
 }
 
+void checkLength(const Road& road, float length) {
+    if (!(length / road.segmentLength <= static_cast<float>(kMostRoadSegments))) {
+        fail("segmentLength", "a road of " + metres(length) + " in segments of " +
+                                  metres(road.segmentLength) + " takes more than " +
+                                  std::to_string(kMostRoadSegments) + " of them: make them longer");
+    }
+}
+
 void checkRoute(const Road& road, float length, FieldContext& context) {
     for (std::size_t i = 0; i < road.checkpoints.size(); ++i) {
         onTheRoad("checkpoints", i, road.checkpoints[i], length);
@@ -174,6 +194,10 @@ void checkRoute(const Road& road, float length, FieldContext& context) {
         needPrefab(road.finishPrefab, "finishPrefab", true, "finish line", context);
     } else if (!road.finishPrefab.empty()) {
         fail("finish", "the finish line \"" + road.finishPrefab + "\" needs a distance");
+    }
+    if (road.barrierGaps.size() > kMostGaps) {
+        fail("barrierGaps", "at most " + std::to_string(kMostGaps) + " gaps, not " +
+                                std::to_string(road.barrierGaps.size()));
     }
     for (std::size_t i = 0; i < road.barrierGaps.size(); ++i) {
         const RoadStretch& gap = road.barrierGaps[i];
@@ -252,6 +276,7 @@ void Road::check(const Road& road, FieldContext& context) {
     checkPoints(road);
     checkLook(road);
     const CentreLine line = road.line();
+    checkLength(road, line.length());
     checkCurve(road, sampleRoad(line, road.segmentLength));
     checkRoute(road, line.length(), context);
 }

@@ -179,7 +179,11 @@ bool striped(float distance, float length) {
 
 std::vector<RoadFrame> sampleRoad(const CentreLine& line, float segmentLength) {
     const float length = line.length();
-    const int segments = std::max(1, static_cast<int>(std::lround(length / segmentLength)));
+    const float wanted = length / segmentLength;
+    // Written so that a length past all measure takes the most, not an undefined rounding.
+    const int segments = wanted < static_cast<float>(kMostRoadSegments)
+                             ? std::max(1, static_cast<int>(std::lround(wanted)))
+                             : kMostRoadSegments;
     std::vector<RoadFrame> rings;
     rings.reserve(static_cast<std::size_t>(segments) + 1);
     for (int i = 0; i <= segments; ++i) {

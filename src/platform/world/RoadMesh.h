@@ -43,7 +43,11 @@ struct BarrierLook {
     Color alternate{0.8f, 0.15f, 0.12f, 1};
 };
 
-// Frames at equal steps of about `segmentLength` from one end to the other, both included.
+// More segments than this is a mistake in the content, not a road: a 40 km road at 2 m.
+constexpr int kMostRoadSegments = 20000;
+
+// Frames at equal steps of about `segmentLength` from one end to the other, both included;
+// never more than kMostRoadSegments steps.
 std::vector<RoadFrame> sampleRoad(const CentreLine& line, float segmentLength);
 
 MeshData roadSurface(const std::vector<RoadFrame>& rings, const RoadLook& look, std::string name);

@@ -77,6 +77,11 @@ public:
 
 private:
     int samplesAlong(float extent) const;
+    // The road's frames in the space of the grid whose first sample is at `corner`, and how the
+    // ground meets it.
+    std::vector<RoadFrame> roadFrames(const Road& laid, Vec3 corner) const;
+    RoadBed roadBed(const Road& laid) const;
+    Vec3 cornerOf(float width, float depth) const;
 };
 
 }  // namespace cr

@@ -112,6 +112,12 @@ TEST_F(PropsTest, CopiesOfOnePrefabDrawAsOneInstancedBatchPerPart) {
     EXPECT_EQ(crowns, 1);
 }
 
+TEST_F(PropsTest, ARowOfMoreThan2000PropsIsRefused) {
+    EXPECT_EQ(loadWith(R"({"prefab": "prefabs/tree.json", "along": [0, 9000], "every": 1})"),
+              "scenes/world.json: object \"Props\": component \"Props\": field \"placements\": "
+              "item 0: key \"every\": a row of more than 2000 props");
+}
+
 struct BadProps {
     std::string name;
     std::string placement;
@@ -160,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadProps{"ZeroScale",
                  R"({"prefab": "prefabs/tree.json", "position": [0, 0, 0], "scale": 0})",
                  "field \"placements\": item 0: key \"scale\": a size above 0"},
+        BadProps{
+            "FarClear",
+            R"({"prefab": "prefabs/tree.json", "scatter": 5, "area": [0, 0, 9, 9], "clear": 500})",
+            "field \"placements\": item 0: key \"clear\": from 0 to 100 m"},
         BadProps{"Misspelt", R"({"prefab": "prefabs/tree.json", "postion": [0, 0, 0]})",
                  "field \"placements\" (list of prop placement): item 0: unknown key \"postion\""}),
     [](const testing::TestParamInfo<BadProps>& info) { return info.param.name; });

@@ -221,6 +221,15 @@ TEST_P(BadRoads, NameTheFileObjectComponentAndField) {
     }
 }
 
+// "[[0, 0.5], [1, 1.5], ...]": `count` short stretches.
+std::string manyGaps(int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+        list += (i > 0 ? ", [" : "[") + std::to_string(i) + ", " + std::to_string(i) + ".5]";
+    }
+    return "[" + list + "]";
+}
+
 #define CR_ROAD(fields) R"("components": [{"type": "Road", )" fields "}]"
 #define CR_LINE R"("points": [[0, 0, 0], [0, 0, 200]])"
 
@@ -243,6 +252,20 @@ INSTANTIATE_TEST_SUITE_P(
             "MisspeltPointKey",
             CR_ROAD(R"("points": [[0, 0, 0], {"position": [0, 0, 50], "wdth": 3}])"),
             {"field \"points\"", "item 1: unknown key \"wdth\" (known: position, width, bank)"}},
+        BadRoad{"FarAway",
+                CR_ROAD(R"("points": [[0, 0, 0], [0, 0, 200000]])"),
+                {"field \"points\": item 1: more than 100 km from the road's object"}},
+        BadRoad{"TooWide",
+                CR_ROAD(CR_LINE R"(, "width": 150)"),
+                {"field \"width\": at most 100 m, not 150.0 m"}},
+        BadRoad{"TooManySegments",
+                CR_ROAD(R"("points": [[0, 0, 0], [0, 0, 20000]], "segmentLength": 0.5)"),
+                {"field \"segmentLength\": a road of 20000.0 m in segments of 0.5 m takes more "
+                 "than 20000 of them"}},
+        BadRoad{"TooManyGaps",
+                R"("components": [{"type": "Road", )" CR_LINE R"(, "barrierGaps": )" +
+                    manyGaps(300) + "}]",
+                {"field \"barrierGaps\": at most 256 gaps, not 300"}},
         BadRoad{
             "NoWidth", CR_ROAD(CR_LINE R"(, "width": 0)"), {"field \"width\": must be above 0"}},
         BadRoad{"NoSegments",

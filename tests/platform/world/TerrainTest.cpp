@@ -102,6 +102,19 @@ TEST_F(TerrainTest, TheGroundLiesJustBelowTheRoad) {
     EXPECT_EQ(ground.heightAt({0, 0, 90}), 0) << "past the road's end";
 }
 
+// Laying a long road with a wide shoulder into fine cells would stall the load.
+TEST_F(TerrainTest, ARoadTooCostlyToLayIsRefused) {
+    const std::string error = errorOf(R"({"objects": [
+        {"name": "Road", "components": [{"type": "Road", "points": [[0, 0, -490], [0, 0, 490]],
+            "segmentLength": 0.5}]},
+        {"name": "Ground", "components": [{"type": "Terrain", "size": [1000, 1000],
+            "cellSize": 2, "road": "#Road", "shoulder": 400}]}]})");
+    EXPECT_EQ(error,
+              "scenes/world.json: object \"Ground\": component \"Terrain\": field \"road\": "
+              "laying the road into cells of 2.000000 m looks at more than 30 million samples: "
+              "make the cells bigger or the shoulder narrower");
+}
+
 struct BadTerrain {
     std::string name;
     std::string fields;
@@ -136,6 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "field \"hills\" (list of hill): item 0: a hill needs a \"position\" [x, z]"},
         BadTerrain{"RoadThatIsNot", R"("road": "#Nowhere")",
                    "field \"road\" (component reference): no object at \"#Nowhere\""},
+        BadTerrain{"TooManyHills",
+                   [] {
+                       std::string hills;
+                       for (int i = 0; i < 300; ++i) {
+                           hills += (i > 0 ? ", " : "") + std::string("[0, 0, 5, 1]");
+                       }
+                       return R"("hills": [)" + hills + "]";
+                   }(),
+                   "field \"hills\": at most 256 hills, not 300"},
         BadTerrain{"NoTexture", R"("textureSize": -1)", "field \"textureSize\": must be above 0"}),
     [](const testing::TestParamInfo<BadTerrain>& info) { return info.param.name; });
 
