@@ -1,6 +1,8 @@
 #include "platform/world/Props.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -35,10 +37,10 @@ public:
         for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
             const Vec3 a = frames[i].position, b = frames[i + 1].position;
             const float pad = reach + frames[i].width * 0.5f;
-            for (long x = cell(std::min(a.x, b.x) - pad); x <= cell(std::max(a.x, b.x) + pad);
-                 ++x) {
-                for (long z = cell(std::min(a.z, b.z) - pad); z <= cell(std::max(a.z, b.z) + pad);
-                     ++z) {
+            for (std::int32_t x = cell(std::min(a.x, b.x) - pad);
+                 x <= cell(std::max(a.x, b.x) + pad); ++x) {
+                for (std::int32_t z = cell(std::min(a.z, b.z) - pad);
+                     z <= cell(std::max(a.z, b.z) + pad); ++z) {
                     patches_[key(x, z)].push_back(i);
                 }
             }
@@ -65,12 +67,16 @@ public:
     }
 
 private:
-    static long cell(float v) { return static_cast<long>(std::floor(v / kPatch)); }
-    static long long key(long x, long z) {
-        return (static_cast<long long>(x) << 32) ^ static_cast<long long>(z & 0xffffffffL);
+    // Held to a billion patches either way, so a road placed past all measure stays countable.
+    static std::int32_t cell(float v) {
+        return static_cast<std::int32_t>(std::clamp(std::floor(v / kPatch), -1e9f, 1e9f));
+    }
+    static std::uint64_t key(std::int32_t x, std::int32_t z) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 |
+               static_cast<std::uint32_t>(z);
     }
     const std::vector<RoadFrame>* frames_ = nullptr;
-    std::unordered_map<long long, std::vector<std::size_t>> patches_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> patches_;
 };
 
 // What a placement needs to put its props down: the ground, and the road in the world.

@@ -91,7 +91,10 @@ void Terrain::check(const Terrain& terrain, FieldContext&) {
             fail("hills", "item " + std::to_string(i) + ": the radius must be above 0");
         }
     }
-    positive("roughnessSize", terrain.roughnessSize);
+    if (!(terrain.roughnessSize >= 1 && terrain.roughnessSize <= 10000)) {
+        fail("roughnessSize",
+             "must lie between 1 and 10000 m, not " + std::to_string(terrain.roughnessSize));
+    }
     if (terrain.shoulder < 0) {
         fail("shoulder", "must not be below 0");
     }

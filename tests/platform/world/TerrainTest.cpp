@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return R"("hills": [)" + hills + "]";
                    }(),
                    "field \"hills\": at most 256 hills, not 300"},
+        BadTerrain{"FineRoughness", R"("roughness": 2, "roughnessSize": 0.001)",
+                   "field \"roughnessSize\": must lie between 1 and 10000 m"},
         BadTerrain{"NoTexture", R"("textureSize": -1)", "field \"textureSize\": must be above 0"}),
     [](const testing::TestParamInfo<BadTerrain>& info) { return info.param.name; });
 
