@@ -8,7 +8,7 @@ namespace cr {
 
 void rejectUnknownValueKeys(const nlohmann::json& j, std::initializer_list<const char*> known) {
     for (const auto& [key, value] : j.items()) {
-        bool found = !key.empty() && key[0] == '_';
+        bool found = key == "_comment";
         for (const char* name : known) {
             found = found || key == name;
         }
