@@ -34,7 +34,8 @@ bool parseSize(const std::string& text, WindowSizeOption& size) {
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
            "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
-           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot FILE.png]\n"
+           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot "
+           "FILE.png]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -75,6 +76,10 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
             }
             if (!parseNumber(text, s) || !std::isfinite(s) || s < 0) {
                 parsed.error = "--seconds needs a number of seconds, not \"" + text + "\"";
+                break;
+            }
+            if (s > kLongestRunSeconds) {
+                parsed.error = "--seconds is at most 1e9 (about 31 years), not \"" + text + "\"";
                 break;
             }
             o.seconds = s;

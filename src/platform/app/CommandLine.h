@@ -7,6 +7,9 @@
 
 namespace cr {
 
+// Longer runs are refused: the frame count of a run must fit the game's clock.
+constexpr double kLongestRunSeconds = 1e9;
+
 struct WindowSizeOption {
     int width = 0;
     int height = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -428,7 +429,9 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
     RunLimits limits{options.seconds, options.frames, !window};
     if (script && options.stopAfterInput) {
-        const long end = script->lastFrame() + 1;
+        // A last event in the largest frame there is: the frame count cannot go past it.
+        const long last = script->lastFrame();
+        const long end = last < std::numeric_limits<long>::max() ? last + 1 : last;
         limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
     }
     AdOverlayView adView(game.ads);

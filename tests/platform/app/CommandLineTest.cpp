@@ -74,6 +74,12 @@ TEST(CommandLineTest, GoodLinesFillTheOptions) {
              EXPECT_EQ(o.seconds, 3.0);
              EXPECT_EQ(o.seed, UINT64_MAX);
          }},
+        {"the longest run and the largest frame count",
+         {"--seconds", "1e9", "--frames", "9223372036854775807"},
+         [](const Options& o) {
+             EXPECT_EQ(o.seconds, 1e9);
+             EXPECT_EQ(o.frames, 9223372036854775807L);
+         }},
         {"the last of a repeated flag wins",
          {"--scene", "A", "--scene", "B"},
          [](const Options& o) { EXPECT_EQ(o.scene, "B"); }},
@@ -128,6 +134,9 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
         {{"--seconds", "1e999"}, "--seconds needs a number of seconds, not \"1e999\""},
         {{"--seconds", "2s"}, "--seconds needs a number of seconds, not \"2s\""},
         {{"--seconds", ""}, "--seconds needs a number of seconds, not \"\""},
+        {{"--seconds", "2e17"}, "--seconds is at most 1e9 (about 31 years), not \"2e17\""},
+        {{"--seconds", "1000000000.5"}, "--seconds is at most 1e9 (about 31 years)"},
+        {{"--seconds", "1e308"}, "--seconds is at most 1e9 (about 31 years)"},
         {{"--frames", "1.5"}, "--frames needs a whole number, not \"1.5\""},
         {{"--frames", "-3"}, "--frames needs a whole number, not \"-3\""},
         {{"--frames", "99999999999999999999"}, "--frames needs a whole number"},

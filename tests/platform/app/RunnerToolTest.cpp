@@ -143,6 +143,18 @@ TEST_F(RunnerToolTest, AReplayCanStopWhenItsEventsRunOut) {
     EXPECT_EQ(summary["frames"], 4);
 }
 
+TEST_F(RunnerToolTest, AReplayWhoseLastEventIsInTheLargestFrameRunsToItsOtherLimit) {
+    const fs::path timeline = scratch_ / "far.json";
+    std::ofstream(timeline) << R"({"version": 1, "events": [
+        {"frame": 1, "key": 112, "down": true},
+        {"frame": 9223372036854775807, "key": 112, "down": false}]})";
+    testing::GameRun outcome =
+        run({"--headless", "--scene", "MainMenu", "--data-dir", data_.string(), "--input",
+             timeline.string(), "--stop-after-input", "--frames", "3"});
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(summaryOf(outcome.out)["frames"], 3);
+}
+
 TEST_F(RunnerToolTest, FixedStepSecondsAreExact) {
     const struct {
         const char* seconds;
