@@ -1,5 +1,6 @@
 #include "platform/audio/WavDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -71,18 +72,25 @@ Format readFormat(std::span<const std::uint8_t> chunk) {
     return f;
 }
 
+// Float samples are full scale at 1; louder ones are clipped there, as the output would clip
+// them, and a 64-bit one too large for a float would otherwise become infinity. One bad
+// sample must not poison the mix.
+float floatSample(double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, -1.0, 1.0)) : 0.0f;
+}
+
 float decodeSample(const std::uint8_t* p, const Format& f) {
     if (f.code == kFloat) {
         if (f.bits == 32) {
             std::uint32_t raw = readU32(p);
             float v;
             std::memcpy(&v, &raw, sizeof v);
-            return std::isfinite(v) ? v : 0.0f;  // one bad sample must not poison the mix
+            return floatSample(v);
         }
         std::uint64_t raw = readU32(p) | (static_cast<std::uint64_t>(readU32(p + 4)) << 32);
         double v;
         std::memcpy(&v, &raw, sizeof v);
-        return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+        return floatSample(v);
     }
     switch (f.bits) {
         case 8:

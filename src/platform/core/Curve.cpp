@@ -1,6 +1,7 @@
 #include "platform/core/Curve.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace cr {
@@ -14,6 +15,9 @@ float slopeBetween(const Keyframe& a, const Keyframe& b) {
 float readFinite(const nlohmann::json& j, const std::string& what) {
     if (!j.is_number() || !std::isfinite(j.get<double>())) {
         throw FieldError(what + ": expected a finite number");
+    }
+    if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max()) {
+        throw FieldError(what + ": number out of range for float");
     }
     return j.get<float>();
 }

@@ -18,6 +18,10 @@ float readNumber(const nlohmann::json& j) {
     if (!std::isfinite(v)) {
         throw FieldError("expected a finite number");
     }
+    // A double beyond a float's range would become infinity in the field.
+    if (std::fabs(v) > std::numeric_limits<float>::max()) {
+        throw FieldError("number out of range for float");
+    }
     return static_cast<float>(v);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiCall.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -41,6 +42,10 @@ Argument readArgument(const nlohmann::json& j) {
         return static_cast<int>(v);
     }
     if (a.is_number()) {
+        if (!std::isfinite(a.get<double>()) ||
+            std::fabs(a.get<double>()) > std::numeric_limits<float>::max()) {
+            throw FieldError("\"argument\" is out of range for float");
+        }
         return a.get<float>();
     }
     throw FieldError("\"argument\" must be a text, a number or absent");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioTestKit.h"
@@ -70,6 +71,7 @@ TEST_F(AudioClipFiles, EverySupportedSampleFormatDecodesToTheSameScale) {
         {"24-bit", 1, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}, 0.5f, -0.5f},
         {"32-bit", 1, 32, {0, 0, 0, 0x40, 0, 0, 0, 0xC0}, 0.5f, -0.5f},
         {"32-bit float", 3, 32, test::float32({0.75f, -0.125f}), 0.75f, -0.125f},
+        {"64-bit float", 3, 64, test::float64({-0.375, 0.625}), -0.375f, 0.625f},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,6 +79,28 @@ TEST_F(AudioClipFiles, EverySupportedSampleFormatDecodesToTheSameScale) {
         ASSERT_EQ(wav.samples.size(), 2u);
         EXPECT_FLOAT_EQ(wav.samples[0], c.first);
         EXPECT_FLOAT_EQ(wav.samples[1], c.second);
+    }
+}
+
+// Louder than full scale is clipped there; a 64-bit sample beyond a float's range would
+// otherwise read as infinity, and a sample that is no number reads as silence.
+TEST_F(AudioClipFiles, FloatSamplesAreClippedAtFullScaleAndNonNumbersAreSilent) {
+    constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const FormatCase cases[] = {
+        {"64-bit beyond a float", 3, 64, test::float64({6.7e252, -6.7e252}), 1.0f, -1.0f},
+        {"64-bit just beyond full scale", 3, 64, test::float64({1.0000001, -3.5}), 1.0f, -1.0f},
+        {"64-bit not a number", 3, 64, test::float64({kNan, -kInf}), 0.0f, 0.0f},
+        {"32-bit beyond full scale", 3, 32, test::float32({3e38f, -1.5f}), 1.0f, -1.0f},
+        {"32-bit not a number", 3, 32,
+         test::float32({static_cast<float>(kNan), static_cast<float>(kInf)}), 0.0f, 0.0f},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedWav wav = decodeWav(WavWriter::file(c.format, 1, 44100, c.bits, c.data));
+        ASSERT_EQ(wav.samples.size(), 2u);
+        EXPECT_EQ(wav.samples[0], c.first);
+        EXPECT_EQ(wav.samples[1], c.second);
     }
 }
 

@@ -112,4 +112,10 @@ inline std::vector<std::uint8_t> float32(const std::vector<float>& samples) {
     return out;
 }
 
+inline std::vector<std::uint8_t> float64(const std::vector<double>& samples) {
+    std::vector<std::uint8_t> out(samples.size() * 8);
+    std::memcpy(out.data(), samples.data(), out.size());  // little-endian machines only
+    return out;
+}
+
 }  // namespace cr::test

@@ -117,6 +117,8 @@ TEST(UiSceneFile, BadBindingsAreRefusedNamingTheField) {
                  "unknown key \"opertion\""},
             Case{"onClick", R"([{"target": "#UI/Panel", "operation": "Select", "argument": true}])",
                  "\"argument\" must be"},
+            Case{"onClick", R"([{"target": "#UI/Panel", "operation": "Select", "argument": 1e39}])",
+                 "\"argument\" is out of range for float"},
             Case{"onClick", R"([{"operation": "Ping"}])", "missing \"target\""},
             Case{"onClick", R"([{"target": "UI/Panel", "operation": "Ping"}])", "#Path"},
             Case{"onClick", R"({"target": "#UI/Panel", "operation": "Ping"})", "expected a list"},
