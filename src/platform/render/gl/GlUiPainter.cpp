@@ -1,9 +1,9 @@
 #include "platform/render/gl/GlUiPainter.h"
 
 #include <epoxy/gl.h>
-#include <stb_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/PngImage.h"
 #include "platform/render/gl/GlResources.h"
 
 namespace cr {
@@ -32,18 +32,17 @@ unsigned GlUiPainter::sprite(const std::string& path) {
     if (found != sprites_.end()) {
         return found->second;
     }
-    const std::filesystem::path file = contentRoot_ / path;
     unsigned texture = 0;
-    int w = 0, h = 0, channels = 0;
-    if (stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
-        ImageData image{path, w, h, {pixels, pixels + static_cast<std::size_t>(w) * h * 4}};
-        stbi_image_free(pixels);
-        texture = uploadTexture(image);
+    PngResult read = readPng(contentRoot_, path);
+    if (read.image) {
+        texture = uploadTexture(*read.image);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     if (texture == 0) {
-        log_.warning("ui: cannot load sprite " + file.string() + "; drawn as a plain shape");
+        log_.warning("ui: cannot load sprite \"" + path + "\" (" +
+                     (read.error.empty() ? "no texture made" : read.error) +
+                     "); drawn as a plain shape");
     }
     sprites_.emplace(path, texture);
     return texture;

@@ -1,8 +1,13 @@
 #include "platform/render/gl/GlUiPainter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -140,6 +145,66 @@ TEST_P(GlPainting, QuadsTakeTheirCornersAndWithoutAFontTextIsSkippedWithOneLogLi
     EXPECT_EQ(centre.b, 0);
     EXPECT_TRUE(dark(screen(pixels, 75, 15)));
     EXPECT_TRUE(dark(screen(pixels, 245, 165)));
+}
+
+// Sprite names come from content: they stay inside the content folder and name a regular file,
+// so no name reads a picture from elsewhere and a pipe cannot stall the first frame.
+TEST_P(GlPainting, ASpriteOutsideTheContentFolderOrNoPlainFileIsAPlainShapeWithOneLine) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("cr-sprites-" + std::to_string(::getpid()) + "-" + testing::dialectLabel(GetParam()));
+    const fs::path content = folder / "content";
+    fs::remove_all(folder);
+    fs::create_directories(content / "folder.png");
+    const fs::path picture = fs::path(CR_TEST_DIR) / "../content/textures/corners.png";
+    fs::copy_file(picture, content / "inside.png");
+    fs::copy_file(picture, folder / "outside.png");
+    fs::create_symlink("../outside.png", content / "link.png");
+    ASSERT_EQ(::mkfifo((content / "pipe.png").c_str(), 0600), 0);
+
+    struct Case {
+        std::string sprite;
+        const char* refusal;  // null: drawn from the file
+    };
+    const Case cases[] = {
+        {"inside.png", nullptr},
+        {"../outside.png", "\"..\" in path"},
+        {(folder / "outside.png").string(), "absolute path"},
+        {"link.png", "outside the content folder"},
+        {"pipe.png", "not a regular file"},
+        {"folder.png", "not a regular file"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 50.0f * static_cast<float>(i);
+        const std::string name = "Sprite" + std::to_string(i);
+        Image& image = widget(name.c_str(), {x, 0, 40, 40}).addComponent<Image>();
+        image.sprite = cases[i].sprite;
+        image.color = Color{1, 1, 1, 1};
+    }
+    GlGlyphAtlas atlas(log_);
+    GlUiPainter painter(GetParam(), atlas, log_, content);
+    ASSERT_TRUE(painter.ok());
+    std::vector<std::uint8_t> pixels;
+    for (int frame = 0; frame < 2; ++frame) {
+        pixels = paint(painter);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sprite);
+        // The picture has no white texel; a plain shape is the white tint alone.
+        const Rgb centre = screen(pixels, static_cast<int>(50 * i) + 20, 20);
+        const bool white = centre.r == 255 && centre.g == 255 && centre.b == 255;
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(white);
+            EXPECT_EQ(linesWith(("\"" + c.sprite + "\"").c_str()), 0);
+        } else {
+            EXPECT_TRUE(white);
+            const std::string line = "cannot load sprite \"" + c.sprite + "\" (" + c.refusal + ")";
+            EXPECT_EQ(linesWith(line.c_str()), 1);
+        }
+    }
+    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, GlPainting,
