@@ -138,6 +138,19 @@ struct LoadBench {
         }
         return seconds;
     }
+
+    // Seconds to unload a scene of `text` once it runs; the load is not counted.
+    double unload(const std::string& text) {
+        SceneLoadResult result = loader.loadText(engine, text, "generated.json", "Generated", 0);
+        if (!result.scene) {
+            throw std::runtime_error(result.error);
+        }
+        result.scene->activate();
+        return secondsOf([&] {
+            result.scene->unload();
+            result.scene.reset();
+        });
+    }
 };
 
 void sceneLoad(benchmark::State& state) {
@@ -174,6 +187,19 @@ void registerSceneLoadBenchmarks() {
                       double seconds = 0;
                       for (int i = 0; i < 3; ++i) {
                           seconds += bench->load(*small, kSmall);
+                      }
+                      return seconds / (3.0 * kSmall);
+                  },
+                  1.2, 7});
+
+    // Per object, so an unload that is linear in the scene reads 1. A third of the objects
+    // are roots, which unload takes one after the other.
+    registerPair({"scene unload per object: 100,000 objects / 10,000", "pair/scene_unload",
+                  [bench, large] { return bench->unload(*large) / kLarge; },
+                  [bench, small] {
+                      double seconds = 0;
+                      for (int i = 0; i < 3; ++i) {
+                          seconds += bench->unload(*small);
                       }
                       return seconds / (3.0 * kSmall);
                   },

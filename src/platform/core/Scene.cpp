@@ -48,10 +48,20 @@ void Scene::attachRoot(GameObject& object) {
     roots_.push_back(&object);
 }
 void Scene::detachRoot(GameObject& object) {
-    // A root is listed once; unload takes them from the front, so stop at the first match.
-    if (auto it = std::find(roots_.begin(), roots_.end(), &object); it != roots_.end()) {
+    if (rootsGone_ < roots_.size() && roots_[rootsGone_] == &object) {
+        ++rootsGone_;
+        return;
+    }
+    // A root is listed once, so stop at the first match.
+    const std::vector<GameObject*>& live = roots();
+    if (auto it = std::find(live.begin(), live.end(), &object); it != live.end()) {
         roots_.erase(it);
     }
+}
+
+void Scene::dropGoneRoots() const {
+    roots_.erase(roots_.begin(), roots_.begin() + static_cast<std::ptrdiff_t>(rootsGone_));
+    rootsGone_ = 0;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------
@@ -121,7 +131,7 @@ void Scene::activate() {
     live_ = true;
     // Hierarchy order, parents before children, as a scene file lists them.
     std::vector<GameObject*> order;
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    std::vector<GameObject*> stack(roots().rbegin(), roots().rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -332,7 +342,7 @@ void Scene::sweepBehaviours() {
 }
 
 void Scene::unload() {
-    std::vector<GameObject*> roots = roots_;
+    const std::vector<GameObject*> roots = this->roots();
     for (GameObject* root : roots) {
         if (!root->destroyed_) {
             destroyNow(*root);
@@ -380,10 +390,10 @@ void collectWithTag(const std::vector<GameObject*>& list, std::string_view tag,
 GameObject* Scene::find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
-        return findActiveByName(roots_, nameOrPath);
+        return findActiveByName(roots(), nameOrPath);
     }
     std::string_view rootName = nameOrPath.substr(0, slash);
-    for (GameObject* root : roots_) {
+    for (GameObject* root : roots()) {
         if (root->name() == rootName) {
             if (GameObject* found = root->findChild(nameOrPath.substr(slash + 1))) {
                 return found;
@@ -400,7 +410,7 @@ GameObject* Scene::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    collectWithTag(roots_, tag, found);
+    collectWithTag(roots(), tag, found);
     return found;
 }
 

@@ -65,7 +65,12 @@ public:
         }
         return found;
     }
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::vector<GameObject*>& roots() const {
+        if (rootsGone_ != 0) {
+            dropGoneRoots();
+        }
+        return roots_;
+    }
     // Live components whose class overrides `hook`: a service may skip a hook nobody has.
     std::size_t listenerCount(Hook hook) const {
         return hookCounts_[static_cast<std::size_t>(hook)];
@@ -108,6 +113,7 @@ private:
     void destroyComponentNow(Behaviour& component);
     void endComponent(Behaviour& component);
     void sweepBehaviours();
+    void dropGoneRoots() const;
     GameObject& copyTree(const GameObject& original, GameObject* parent, class TreeCopy& copy);
 
     Engine* engine_;
@@ -115,7 +121,10 @@ private:
     int buildIndex_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    // Roots taken from the front, as unload takes them, are only counted here and dropped
+    // when the list is next read: one at a time, each would move all the others.
+    mutable std::vector<GameObject*> roots_;
+    mutable std::size_t rootsGone_ = 0;
     // Creation order; destroyed slots hold null until the end of the frame.
     std::vector<Behaviour*> behaviours_;
     // Per frame walk, in the same order: only the components whose class overrides its hook.

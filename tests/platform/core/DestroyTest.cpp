@@ -116,6 +116,31 @@ TEST_F(CoreDestroyTest, UnloadEndsRootsInOrderAndEachHookSeesWhatIsLeft) {
     EXPECT_EQ(scene().objectCount(), 0u);
 }
 
+// The first roots going, then a new one and one from the middle: every look-up sees the roots
+// that are left, in their order.
+TEST_F(CoreDestroyTest, RootsGoingFromTheFrontAndTheMiddleLeaveTheRestInOrder) {
+    GameObject& a = scene().createObject("A");
+    GameObject& b = scene().createObject("B");
+    GameObject& c = scene().createObject("C");
+    GameObject& d = scene().createObject("D");
+    run(1);
+    scene().destroy(a);
+    scene().destroy(b);
+    run(1);
+    GameObject& e = scene().createObject("E");
+    EXPECT_EQ(scene().roots(), (std::vector<GameObject*>{&c, &d, &e}));
+    EXPECT_EQ(e.siblingIndex(), 2);
+    EXPECT_EQ(scene().find("A"), nullptr);
+    EXPECT_EQ(scene().find("C"), &c);
+    scene().destroy(d);
+    run(1);
+    EXPECT_EQ(scene().roots(), (std::vector<GameObject*>{&c, &e}));
+    EXPECT_EQ(scene().find("E"), &e);
+    scene().unload();
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_EQ(scene().objectCount(), 0u);
+}
+
 TEST_F(CoreDestroyTest, DestroyingOneComponentLeavesTheObjectAndTheOthers) {
     GameObject& car = scene().createObject("Car");
     Probe& a = probe(car, "A");
