@@ -64,6 +64,13 @@ GameObject& Builder::buildObject(const json& description, GameObject* parent, co
         std::string prefabFile = description["prefab"].get<std::string>();
         const json& prefab = prefabBody(description, context, depth + 1);
         json top = prefabTop(prefab, description);
+        // Keys of an instance mean nothing at a prefab file's root; unread, they would pass.
+        for (const char* key : {"prefab", "overrides"}) {
+            if (prefab.contains(key)) {
+                throw SceneError(objectContext(prefabFile, top, parent) + ": unknown key " +
+                                 quote(key));
+            }
+        }
         Patches changes;
         if (description.contains("overrides")) {
             collectOverrides(prefab, description, top, changes,
@@ -216,6 +223,10 @@ const CollisionLayers& Builder::collisionLayers(const std::string& context) {
     } catch (const json::parse_error& e) {
         throw SceneError(std::string(CollisionLayers::kFile) + ": " +
                          describePosition(text, e.byte) + ": not valid JSON: " + e.what());
+    } catch (const JsonRefused& e) {
+        // Its message names no file: the fault is the layers file's, not the scene's.
+        throw SceneError(std::string(CollisionLayers::kFile) + ": " + e.what() + " (met at " +
+                         context + ")");
     } catch (const std::runtime_error& e) {
         throw SceneError(std::string(e.what()) + " (met at " + context + ")");
     }

@@ -1,7 +1,10 @@
 // The layer matrix read from content: which layers meet, and bad layer files refused with the
 // file and the entry named.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,6 +86,52 @@ TEST_F(SceneLayerTest, AnObjectsLayerNameBecomesItsLayerAndWhatItMeets) {
     EXPECT_EQ(trigger->collisionMask() & (1u << 2), 0u);
     EXPECT_EQ(coin->collisionMask() & (1u << 1), 0u);
     EXPECT_EQ(wall->collisionMask(), 0xFFFFFFFFu);
+}
+
+// However deep in prefabs the first layer name sits, a fault of the layers file is the layers
+// file's: the message starts with it.
+TEST(SceneLayerFileTest, AFaultOfTheLayersFileMetInAPrefabNamesTheLayersFileFirst) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("cr-layers-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "physics");
+    fs::create_directories(root / "prefabs");
+    std::ofstream(root / "prefabs" / "coin.json") << R"({"name": "Coin", "layer": "Pickup"})";
+    std::string deep;
+    for (int i = 0; i < 200; ++i) {
+        deep += "[";
+    }
+    struct Case {
+        const char* name;
+        std::string layers;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"not valid JSON", R"({"layers": ["Default",]})", "not valid JSON"},
+        {"unknown key", R"({"layers": ["Default", "Pickup"], "lights": 1})",
+         "unknown key \"lights\""},
+        {"number out of range", R"({"layers": ["Default", "Pickup"], "_n": 1e999})",
+         "a number out of range"},
+        {"nested too deep", R"({"layers": ["Default", "Pickup"], "_n": )" + deep + "}",
+         "nested deeper than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / "physics" / "layers.json") << c.layers;
+        Log log(false);
+        Engine engine(log);
+        ComponentRegistry registry = testRegistry();
+        SceneLoader loader(registry, root);
+        SceneLoadResult result = loader.loadText(
+            engine,
+            R"({"objects": [{"name": "Shelf", "children": [{"prefab": "prefabs/coin.json"}]}]})",
+            "scenes/shop.json", "Shop", 0);
+        EXPECT_EQ(result.scene, nullptr);
+        EXPECT_EQ(result.error.rfind("physics/layers.json: ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        engine.shutdown();
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
