@@ -3,11 +3,39 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/ContentFile.h"
 
 namespace cr {
+
+namespace {
+
+std::uint32_t readBigEndian(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
+// The decoder grows its buffer to the size a chunk claims before it reads the chunk, so a
+// few bytes claiming gigabytes would make it ask for them. Walked first, as it walks them: each
+// chunk up to the end marker must lie within the file.
+bool chunksFit(std::span<const unsigned char> bytes) {
+    std::size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const std::size_t length = readBigEndian(&bytes[at]);
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return true;  // no end marker: the decoder says so
+}
+
+}  // namespace
 
 PngResult decodePng(std::span<const unsigned char> bytes, const std::string& name) {
     PngResult result;
@@ -19,6 +47,10 @@ PngResult decodePng(std::span<const unsigned char> bytes, const std::string& nam
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         result.error = "file too large";
+        return result;
+    }
+    if (!chunksFit(bytes)) {
+        result.error = "a chunk runs past the end of the file (truncated?)";
         return result;
     }
     const auto size = static_cast<int>(bytes.size());
