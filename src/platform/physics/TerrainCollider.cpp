@@ -1,5 +1,8 @@
 #include "platform/physics/TerrainCollider.h"
 
+#include <cstdint>
+#include <string>
+
 namespace cr {
 
 void TerrainCollider::setHeights(std::vector<float> heights, int columns, int rows, Vec3 size) {
@@ -8,6 +11,23 @@ void TerrainCollider::setHeights(std::vector<float> heights, int columns, int ro
     rows_ = rows;
     size_ = size;
     shapeChanged();
+}
+
+void TerrainCollider::checkGrid(const TerrainCollider& terrain, FieldContext&) {
+    if (terrain.columns_ < 2 || terrain.rows_ < 2) {
+        const bool columns = terrain.columns_ < 2;
+        throw FieldCheckError(columns ? "columns" : "rows",
+                              "a terrain needs at least 2, not " +
+                                  std::to_string(columns ? terrain.columns_ : terrain.rows_));
+    }
+    const auto samples = static_cast<std::int64_t>(terrain.columns_) * terrain.rows_;
+    if (static_cast<std::int64_t>(terrain.heights_.size()) != samples) {
+        throw FieldCheckError("heights", "has " + std::to_string(terrain.heights_.size()) +
+                                             " samples where columns x rows makes " +
+                                             std::to_string(terrain.columns_) + " x " +
+                                             std::to_string(terrain.rows_) + " = " +
+                                             std::to_string(samples));
+    }
 }
 
 ShapeDescription TerrainCollider::shapeDescription() const {

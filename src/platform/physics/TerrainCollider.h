@@ -14,7 +14,8 @@ public:
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     Vec3 size() const { return size_; }
-    // A grid smaller than 2 x 2 or a sample count other than columns * rows leaves it empty.
+    // A grid smaller than 2 x 2 or a sample count other than columns * rows leaves it empty;
+    // from a scene file either is a load error.
     void setHeights(std::vector<float> heights, int columns, int rows, Vec3 size);
     ShapeDescription shapeDescription() const override;
     bool alwaysStatic() const override { return true; }
@@ -24,8 +25,11 @@ public:
         d.field("heights", &TerrainCollider::heights_)
             .field("columns", &TerrainCollider::columns_)
             .field("rows", &TerrainCollider::rows_)
-            .field("size", &TerrainCollider::size_);
+            .field("size", &TerrainCollider::size_)
+            .check(&TerrainCollider::checkGrid);
     }
+    // Throws FieldCheckError when the grid cannot make ground.
+    static void checkGrid(const TerrainCollider& terrain, FieldContext& context);
 
 private:
     std::vector<float> heights_;
