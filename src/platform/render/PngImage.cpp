@@ -22,9 +22,10 @@ std::uint32_t readBigEndian(const unsigned char* p) {
 // chunk up to the end marker must lie within the file.
 bool chunksFit(std::span<const unsigned char> bytes) {
     std::size_t at = 8;
-    while (bytes.size() - at >= 12) {
+    // Fewer bytes than a chunk's length and type cannot name a chunk to grow the buffer for.
+    while (bytes.size() - at >= 8) {
         const std::size_t length = readBigEndian(&bytes[at]);
-        if (length > bytes.size() - at - 12) {
+        if (length + 12 > bytes.size() - at) {
             return false;
         }
         if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) {

@@ -52,6 +52,9 @@ TEST(PngImage, APictureDecodesToRgbaRowsFromTheTop) {
 TEST(PngImage, WhatIsNoWholePictureIsRefusedWithTheReason) {
     const std::vector<unsigned char>& good = corners();
     std::vector<unsigned char> cut(good.begin(), good.end() - 20);  // inside the pixel data
+    // In place of the end marker, the start of a chunk that claims 2 GB, and no more.
+    std::vector<unsigned char> claimAtTheEnd(good.begin(), good.end() - 12);
+    claimAtTheEnd.insert(claimAtTheEnd.end(), {0x77, 0x00, 0x00, 0x13, 'I', 'D', 'A', 'T', 'x'});
     std::vector<unsigned char> noSignature(good);
     noSignature[0] = 'x';
     struct Case {
@@ -61,6 +64,8 @@ TEST(PngImage, WhatIsNoWholePictureIsRefusedWithTheReason) {
     };
     const Case cases[] = {
         {"a chunk claiming gigabytes", kClaimsGigabytes,
+         "a chunk runs past the end of the file (truncated?)"},
+        {"a chunk claiming gigabytes in the last bytes", claimAtTheEnd,
          "a chunk runs past the end of the file (truncated?)"},
         {"cut short", cut, "a chunk runs past the end of the file (truncated?)"},
         {"no signature", noSignature, "not a PNG file"},
