@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/Figures.h"
 #include "bench/core/CoreBenchmarks.h"
@@ -106,6 +107,21 @@ std::string sceneText(int objects) {
     return text;
 }
 
+// Every object a root, as a level's many markers may be, each pointing at another.
+std::string rootsText(int objects) {
+    std::string text = "{\"objects\": [\n";
+    for (int i = 0; i < objects; ++i) {
+        if (i > 0) {
+            text += ",\n";
+        }
+        appendObject(text, "Marker " + std::to_string(i), i,
+                     "#Marker " + std::to_string((i * 7919L + 1) % objects));
+        text += '}';
+    }
+    text += "\n]}\n";
+    return text;
+}
+
 // Every object made, and the first gate's fields and reference bound.
 bool boundAsWritten(const Scene& scene, int objects) {
     if (scene.objectCount() != static_cast<std::size_t>(objects) || scene.roots().empty()) {
@@ -139,16 +155,25 @@ struct LoadBench {
         return seconds;
     }
 
-    // Seconds to unload a scene of `text` once it runs; the load is not counted.
-    double unload(const std::string& text) {
-        SceneLoadResult result = loader.loadText(engine, text, "generated.json", "Generated", 0);
-        if (!result.scene) {
-            throw std::runtime_error(result.error);
+    // Seconds to unload `copies` scenes of `text` once they run, one after the other; the
+    // loads are not counted. All are loaded first, so that the unloads of small scenes work
+    // in as much memory as the unload of one large scene does.
+    double unload(const std::string& text, int copies) {
+        std::vector<std::unique_ptr<Scene>> scenes;
+        for (int i = 0; i < copies; ++i) {
+            SceneLoadResult result =
+                loader.loadText(engine, text, "generated.json", "Generated", 0);
+            if (!result.scene) {
+                throw std::runtime_error(result.error);
+            }
+            result.scene->activate();
+            scenes.push_back(std::move(result.scene));
         }
-        result.scene->activate();
         return secondsOf([&] {
-            result.scene->unload();
-            result.scene.reset();
+            for (auto& scene : scenes) {
+                scene->unload();
+                scene.reset();
+            }
         });
     }
 };
@@ -192,18 +217,16 @@ void registerSceneLoadBenchmarks() {
                   },
                   1.2, 7});
 
-    // Per object, so an unload that is linear in the scene reads 1. A third of the objects
-    // are roots, which unload takes one after the other.
-    registerPair({"scene unload per object: 100,000 objects / 10,000", "pair/scene_unload",
-                  [bench, large] { return bench->unload(*large) / kLarge; },
-                  [bench, small] {
-                      double seconds = 0;
-                      for (int i = 0; i < 3; ++i) {
-                          seconds += bench->unload(*small);
-                      }
-                      return seconds / (3.0 * kSmall);
-                  },
-                  1.2, 7});
+    // Per root: one scene of 100,000 roots against ten of 10,000, as much memory on both
+    // sides. Linear reads about 2 (the larger scene's memory costs more to walk and free);
+    // quadratic in the roots, 6.
+    auto smallRoots = std::make_shared<std::string>(rootsText(kSmall));
+    auto largeRoots = std::make_shared<std::string>(rootsText(kLarge));
+    registerPair(
+        {"scene unload per root: 100,000 roots / 10 x 10,000", "pair/scene_unload",
+         [bench, largeRoots] { return bench->unload(*largeRoots, 1) / kLarge; },
+         [bench, smallRoots] { return bench->unload(*smallRoots, kLarge / kSmall) / kLarge; }, 3,
+         7});
 }
 
 }  // namespace cr::bench
