@@ -313,19 +313,48 @@ TEST(ContentMeshes, TheCarBodyIsCarSizedWithItsOriginAtTheCentreBottom) {
     MeshRef body = library.get("meshes/car_body.glb");
     ASSERT_NE(body, nullptr) << (log.recent().empty() ? "" : log.recent().back());
     EXPECT_FLOAT_EQ(body->bounds.min.y, 0);
-    EXPECT_NEAR(body->bounds.max.x - body->bounds.min.x, 1.85f, 0.05f);
-    EXPECT_NEAR(body->bounds.max.z - body->bounds.min.z, 4.1f, 0.1f);
+    // The hatchback: 1.78 m wide, 2 m across its mirrors, 3.9 m long, its roof spoiler at 1.53 m.
+    EXPECT_NEAR(body->bounds.max.x - body->bounds.min.x, 2.0f, 0.005f);
+    EXPECT_NEAR(body->bounds.max.z - body->bounds.min.z, 3.9f, 0.005f);
+    EXPECT_NEAR(body->bounds.max.y, 1.525f, 0.005f);
     EXPECT_NEAR(body->bounds.center().x, 0, 1e-4f);
     EXPECT_NEAR(body->bounds.center().z, 0, 1e-4f);
-    EXPECT_GT(body->bounds.max.y, 1.2f);
-    // Paint is white (the material tints it); glass is dark.
-    bool white = false, dark = false;
-    for (const MeshVertex& v : body->vertices) {
-        white = white || v.color == Color{1, 1, 1, 1};
+    // The glass is in the trim, which keeps its own colours: dark.
+    MeshRef trim = library.get("meshes/car_body_trim.glb");
+    ASSERT_NE(trim, nullptr);
+    bool dark = false;
+    for (const MeshVertex& v : trim->vertices) {
         dark = dark || (v.color.r < 0.2f && v.color.b < 0.3f);
     }
-    EXPECT_TRUE(white);
     EXPECT_TRUE(dark);
+}
+
+// Each vehicle is a paint model, all white so that its material alone colours it, and a trim
+// model in colours of its own, none of them the paint's white (a part in the wrong file would
+// take the paint, or lose it).
+TEST(ContentMeshes, EveryVehicleHasAllWhitePaintAndTrimThatIsNot) {
+    const char* vehicles[] = {"car_body",  "muscle_body", "rally_body", "coupe_body",
+                              "bike_body", "pickup_body", "sedan_body", "van_body"};
+    Log log(false);
+    MeshLibrary library(CR_CONTENT_DIR, log);
+    auto check = [&](const std::string& file, bool paint) {
+        SCOPED_TRACE(file);
+        MeshRef mesh = library.get("meshes/" + file + ".glb");
+        ASSERT_NE(mesh, nullptr) << (log.recent().empty() ? "" : log.recent().back());
+        ASSERT_FALSE(mesh->vertices.empty());
+        std::size_t white = 0;
+        for (const MeshVertex& v : mesh->vertices) {
+            white += v.color == Color{1, 1, 1, 1} ? 1 : 0;
+        }
+        EXPECT_EQ(white, paint ? mesh->vertices.size() : 0u);
+    };
+    for (const char* vehicle : vehicles) {
+        check(vehicle, true);
+        check(std::string(vehicle) + "_trim", false);
+    }
+    check("truck_cab", true);
+    check("truck_box", true);
+    check("truck_trim", false);
 }
 
 }  // namespace
