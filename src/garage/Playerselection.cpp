@@ -1,9 +1,8 @@
 #include "garage/Playerselection.h"
 
-#include <array>
-
 #include "frontend/MainMenuScreens.h"
 #include "garage/GarageUi.h"
+#include "garage/VehicleCatalogue.h"
 #include "garage/buyPopUP.h"
 #include "platform/core/Engine.h"
 #include "state/Settings.h"
@@ -12,16 +11,6 @@
 namespace cr {
 
 namespace {
-
-// Vehicle 5 is shown at 7000 but charged 6000: the table keeps both as they were set.
-constexpr std::array<SelectionVehicle, 6> kVehicles{{
-    {" JET  ::  80km/h", "FREE ", 0},
-    {" EAGLE  ::  90km/h", "1000 ", 1000},
-    {" HUNTER  ::  100km/h", "3000 ", 3000},
-    {"Name : DDD", "4000 ", 4000},
-    {"Name : EEE", "5000 ", 5000},
-    {"Name : FFF", "7000 ", 6000},
-}};
 
 // Only the vehicles the level scenes carry (0-2) are stored as the one to spawn.
 constexpr int kSpawnableVehicles = 3;
@@ -34,11 +23,14 @@ void setText(const Handle<Text>& label, const std::string& text) {
 
 }  // namespace
 
-const SelectionVehicle* selectionVehicle(int index) {
-    if (index < 0 || index >= static_cast<int>(kVehicles.size())) {
-        return nullptr;
+std::optional<SelectionVehicle> selectionVehicle(int index) {
+    const CatalogueVehicle* vehicle = catalogueVehicle(index);
+    if (vehicle == nullptr) {
+        return std::nullopt;
     }
-    return &kVehicles[static_cast<std::size_t>(index)];
+    return SelectionVehicle{
+        " " + std::string(vehicle->name) + "  ::  " + std::to_string(vehicle->topSpeedKmh) + "km/h",
+        priceText(*vehicle) + " ", vehicle->cost};
 }
 
 SettingsStore& Playerselection::store() const {
@@ -99,8 +91,8 @@ void Playerselection::showPreviouscar() {
 }
 
 void Playerselection::showcarINFO() {
-    const SelectionVehicle* row = selectionVehicle(PlayerIndex);
-    if (row == nullptr) {
+    const std::optional<SelectionVehicle> row = selectionVehicle(PlayerIndex);
+    if (!row) {
         return;
     }
     setText(PlayerNameText, row->name);
@@ -118,8 +110,8 @@ void Playerselection::showcarINFO() {
 }
 
 void Playerselection::purchasePlayer() {
-    const SelectionVehicle* row = selectionVehicle(PlayerIndex);
-    if (row == nullptr || PlayerIndex == 0) {
+    const std::optional<SelectionVehicle> row = selectionVehicle(PlayerIndex);
+    if (!row || PlayerIndex == 0) {
         return;
     }
     const TotalCoins* wallet = TotalCoins::Static.get();

@@ -3,6 +3,7 @@
 // vehicle's name and price, stores the vehicle on show as "VehicleIndex" when it is owned and
 // starts a coin purchase of a locked one. Only Next and Previous refresh what is shown; an
 // opened panel shows what the scene shows.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,13 @@ private:
     SettingsStore& store() const;
 };
 
-// One row of the selection's vehicle table.
+// What the selection shows of a vehicle of the catalogue, and what it charges.
 struct SelectionVehicle {
-    const char* name;
-    const char* price;
+    std::string name;   // name and top speed
+    std::string price;  // price, or "FREE "
     int cost;
 };
-// Rows 0-5; null for any other number.
-const SelectionVehicle* selectionVehicle(int index);
+// Vehicles 0-5; none for any other number.
+std::optional<SelectionVehicle> selectionVehicle(int index);
 
 }  // namespace cr

@@ -12,10 +12,10 @@ namespace cr {
 void carBuyPopUp::OnButtonClick(std::string ButtonName) {
     if (ButtonName == "YES") {
         const int n = carSelection::carIndex;
-        const ShowroomVehicle* row = showroomVehicle(n);
+        const std::optional<ShowroomVehicle> row = showroomVehicle(n);
         TotalCoins* wallet = TotalCoins::Static.get();
         // Checked again here: the popup may have stayed open while the balance changed.
-        if (row != nullptr && n != 0 && wallet != nullptr && wallet->totalCoins >= row->cost) {
+        if (row && n != 0 && wallet != nullptr && wallet->totalCoins >= row->cost) {
             SettingsStore& store = engine().get<SettingsStore>();
             writeSetting(store, keys::carPurchased(n), 1);
             store.save();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "garage/GarageUi.h"
+#include "garage/VehicleCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -16,21 +17,11 @@ namespace cr {
 
 namespace {
 
-// Vehicle 5 is shown at 7000 but charged 6000, as in the vehicle selection.
-constexpr std::array<ShowroomVehicle, 6> kVehicles{{
-    {"MODEL : Hunter ", "Top speed : 120 kmh", "PRice  :    FREE ", 0},
-    {"MODEL : Eagle", "Top speed : 130 kmh", "PRice  :     1000 ", 1000},
-    {"MODEL : Racer ", "Top speed : 130 kmh", "PRice  :     3000 ", 3000},
-    {"MODEL : Racer-X", "Top speed : 140 kmh", "PRice  :     4000 ", 4000},
-    {"MODEL : F1-Bike", "Top speed : 160 kmh", "PRice  :     5000 ", 5000},
-    {"MODEL : Truck", "Top speed : 180 kmh", "PRice  :     7000 ", 6000},
-}};
-
 constexpr std::array<const char*, 5> kButtonNames{"next", "previous", "play", "buycar", "wwq"};
 constexpr float kRayLength = 500;
 constexpr int kDeveloperCoins = 999999;
 
-void setText(const Handle<TextMesh>& label, const char* text) {
+void setText(const Handle<TextMesh>& label, const std::string& text) {
     if (TextMesh* t = label.get()) {
         t->text = text;
     }
@@ -38,11 +29,16 @@ void setText(const Handle<TextMesh>& label, const char* text) {
 
 }  // namespace
 
-const ShowroomVehicle* showroomVehicle(int index) {
-    if (index < 0 || index >= static_cast<int>(kVehicles.size())) {
-        return nullptr;
+std::optional<ShowroomVehicle> showroomVehicle(int index) {
+    const CatalogueVehicle* vehicle = catalogueVehicle(index);
+    if (vehicle == nullptr) {
+        return std::nullopt;
     }
-    return &kVehicles[static_cast<std::size_t>(index)];
+    const std::string price = priceText(*vehicle);
+    return ShowroomVehicle{"MODEL : " + std::string(vehicle->name),
+                           "Top speed : " + std::to_string(vehicle->topSpeedKmh) + " kmh",
+                           (vehicle->price == 0 ? "PRice  :    " : "PRice  :     ") + price + " ",
+                           vehicle->cost};
 }
 
 void carSelection::start() {
@@ -169,7 +165,7 @@ void carSelection::showPreviouscar() {
 }
 
 void carSelection::showButtons(int index) {
-    if (showroomVehicle(index) == nullptr) {
+    if (!showroomVehicle(index)) {
         return;
     }
     const bool owned =
@@ -179,8 +175,8 @@ void carSelection::showButtons(int index) {
 }
 
 void carSelection::showcarINFO() {
-    const ShowroomVehicle* row = showroomVehicle(carIndex);
-    if (row == nullptr) {
+    const std::optional<ShowroomVehicle> row = showroomVehicle(carIndex);
+    if (!row) {
         return;
     }
     setText(headingText, row->heading);
@@ -190,8 +186,8 @@ void carSelection::showcarINFO() {
 }
 
 void carSelection::purchasecars() {
-    const ShowroomVehicle* row = showroomVehicle(carIndex);
-    if (row == nullptr || carIndex == 0) {
+    const std::optional<ShowroomVehicle> row = showroomVehicle(carIndex);
+    if (!row || carIndex == 0) {
         return;
     }
     const TotalCoins* wallet = TotalCoins::Static.get();

@@ -3,6 +3,7 @@
 // scene. A ray from `uiCamera` through the pointer picks the button model: a press shows its
 // pressed look, a release acts on whatever button is under the pointer then. Play, a purchase
 // and the back key hand over by switching this object off and another one on.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,14 +77,14 @@ private:
     void handOver(const Handle<GameObject>& next);
 };
 
-// One row of the showroom's vehicle table.
+// The showroom's three lines for a vehicle of the catalogue, and what it charges.
 struct ShowroomVehicle {
-    const char* heading;
-    const char* speed;
-    const char* price;
+    std::string heading;
+    std::string speed;
+    std::string price;
     int cost;
 };
-// Rows 0-5; null for any other number.
-const ShowroomVehicle* showroomVehicle(int index);
+// Vehicles 0-5; none for any other number.
+std::optional<ShowroomVehicle> showroomVehicle(int index);
 
 }  // namespace cr

@@ -85,15 +85,15 @@ TEST_F(ShowroomTest, PressingWwqShowsItsPressedLookAndItsReleaseDoesNothingElse)
     EXPECT_EQ(look("wwq"), kNormal);
     EXPECT_EQ(carSelection::carIndex, 0);
     EXPECT_TRUE(showroomUp());
-    EXPECT_EQ(world("Heading"), "MODEL : Hunter ");
+    EXPECT_EQ(world("Heading"), "MODEL : JET");
 }
 
 TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndShowsEachCarsLines) {
     openShowroom(0);
     click("previous");
     EXPECT_EQ(carSelection::carIndex, 5);
-    EXPECT_EQ(world("Heading"), "MODEL : Truck");
-    EXPECT_EQ(world("Speed"), "Top speed : 180 kmh");
+    EXPECT_EQ(world("Heading"), "MODEL : TRUCK");
+    EXPECT_EQ(world("Speed"), "Top speed : 150 kmh");
     EXPECT_EQ(world("Price"), "PRice  :     7000 ");
     EXPECT_TRUE(shown("Showroom/Cars/Car5"));
     EXPECT_FALSE(shown("Showroom/Cars/Car0"));
@@ -101,13 +101,13 @@ TEST_F(ShowroomTest, BrowsingWrapsBothWaysAndShowsEachCarsLines) {
     EXPECT_FALSE(shown("Showroom/Buttons/play"));
     click("next");
     EXPECT_EQ(carSelection::carIndex, 0);
-    EXPECT_EQ(world("Heading"), "MODEL : Hunter ");
+    EXPECT_EQ(world("Heading"), "MODEL : JET");
     EXPECT_EQ(world("Price"), "PRice  :    FREE ");
     EXPECT_TRUE(shown("Showroom/Buttons/play"));
     EXPECT_FALSE(shown("Showroom/Buttons/buycar"));
     click("next");
-    EXPECT_EQ(world("Heading"), "MODEL : Eagle");
-    EXPECT_EQ(world("Speed"), "Top speed : 130 kmh");
+    EXPECT_EQ(world("Heading"), "MODEL : EAGLE");
+    EXPECT_EQ(world("Speed"), "Top speed : 135 kmh");
     EXPECT_EQ(world("Price"), "PRice  :     1000 ");
 }
 
@@ -210,7 +210,7 @@ TEST_F(ShowroomTest, EnablingRefreshesOnlyTheButtonsAndNotForTheFirstCar) {
     showroom->setActive(true);
     EXPECT_TRUE(shown("Showroom/Buttons/play"));
     EXPECT_FALSE(shown("Showroom/Buttons/buycar"));
-    EXPECT_EQ(world("Heading"), "MODEL : Hunter ");
+    EXPECT_EQ(world("Heading"), "MODEL : JET");
 }
 
 TEST_F(ShowroomTest, DeveloperKeysAddCoinsAndClearTheStore) {

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(VehicleSelectionTest, BrowsingShowsEachVehicleAndStoresOnlyAnOwnedOne) {
     openSelection(0);
-    EXPECT_EQ(name(), " JET  ::  80km/h");
+    EXPECT_EQ(name(), " JET  ::  126km/h");
     EXPECT_EQ(price(), "FREE ");
     EXPECT_TRUE(selectShown());
     EXPECT_FALSE(buyShown());
@@ -51,7 +51,7 @@ TEST_F(VehicleSelectionTest, BrowsingShowsEachVehicleAndStoresOnlyAnOwnedOne) {
     writeSetting(kit.store, keys::VehicleIndex, 0);
     press("Next");
     EXPECT_EQ(Playerselection::PlayerIndex, 1);
-    EXPECT_EQ(name(), " EAGLE  ::  90km/h");
+    EXPECT_EQ(name(), " EAGLE  ::  135km/h");
     EXPECT_EQ(price(), "1000 ");
     EXPECT_TRUE(buyShown());
     EXPECT_FALSE(selectShown());
@@ -60,7 +60,7 @@ TEST_F(VehicleSelectionTest, BrowsingShowsEachVehicleAndStoresOnlyAnOwnedOne) {
     EXPECT_EQ(stored(keys::VehicleIndex), 0);
 
     press("Next");
-    EXPECT_EQ(name(), " HUNTER  ::  100km/h");
+    EXPECT_EQ(name(), " HUNTER  ::  144km/h");
     EXPECT_EQ(price(), "3000 ");
     // The last model wraps round to the first, which is owned and stored.
     writeSetting(kit.store, keys::VehicleIndex, 7);
@@ -196,7 +196,7 @@ TEST_F(VehicleSelectionTest, VehiclesBeyondTheModelsFollowTheTable) {
     // Vehicle 5 is shown at 7000 but costs 6000.
     Playerselection::PlayerIndex = 5;
     s.showcarINFO();
-    EXPECT_EQ(name(), "Name : FFF");
+    EXPECT_EQ(name(), " TRUCK  ::  150km/h");
     EXPECT_EQ(price(), "7000 ");
     press("Buy");
     ASSERT_TRUE(shown(kBuyPopup));
