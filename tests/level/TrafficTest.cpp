@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "gameplay/AllowScript.h"
@@ -304,6 +305,43 @@ TEST_F(TrafficTest, ATrafficSensorOnThePlayerStopsTheTrafficUntilTheyPart) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "info: working well"), lines.end());
     // Switching the mover on re-arms its flag, so the sensor's pending release finds it moving.
     EXPECT_TRUE(truckMover().isMove);
+}
+
+// The three kinds of traffic a level can place, each on the loop a level gives it: round every
+// waypoint on its own wheels, upright all the way.
+TEST_F(TrafficTest, EveryTrafficKindDrivesRoundItsLoopOnItsWheels) {
+    for (const char* prefab :
+         {"prefabs/traffic_car.json", "prefabs/traffic_van.json", "prefabs/traffic_pickup.json"}) {
+        SCOPED_TRACE(prefab);
+        load(std::string(R"(
+  {"name": "Terrain", "position": [-100, 0, -100], "components": [
+    {"type": "TerrainCollider", "columns": 2, "rows": 2, "heights": [0, 0, 0, 0],
+     "size": [200, 1, 200]}]},
+  {"name": "Loop", "children": [{"name": "w0", "position": [0, 0, 0]},
+    {"name": "w1", "position": [0, 0, 40]}, {"name": "w2", "position": [40, 0, 40]},
+    {"name": "w3", "position": [40, 0, 0]}]},
+  {"prefab": ")") +
+             prefab + R"(", "name": "Traffic", "position": [0, 0.55, 10],
+   "overrides": {"": {"MoveCarScript": {"path": ["#Loop/w0", "#Loop/w1", "#Loop/w2", "#Loop/w3"]}}}})");
+        GameObject& car = object("Traffic");
+        const MoveCarScript& mover = *car.getComponent<MoveCarScript>();
+        std::set<int> reached;
+        float lowestUp = 1;
+        for (int f = 0; f < 60 * 40; ++f) {
+            kit.frame();
+            reached.insert(mover.currentPath);
+            lowestUp = std::min(lowestUp, car.transform().up().y);
+        }
+        // 4 is past the last waypoint, for the frame before the loop starts again.
+        EXPECT_EQ(reached, (std::set<int>{0, 1, 2, 3, 4}));
+        EXPECT_GT(lowestUp, 0.95f) << "it never tips";
+        for (const char* wheel : {"FL", "FR", "RL", "RR"}) {
+            EXPECT_TRUE(object(std::string("Traffic/Wheels/") + wheel)
+                            .getComponent<WheelCollider>()
+                            ->isGrounded())
+                << wheel;
+        }
+    }
 }
 
 }  // namespace
