@@ -23,7 +23,7 @@ import sys
 sys.dont_write_bytecode = True  # run from the test suite too: no cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from mesh_shapes import Part, arch_band, extrude, glb, mirror, pane, arch  # noqa: E402
+from mesh_shapes import Part, arch, arch_band, extrude, glb, pane  # noqa: E402
 
 # Colours as the eye sees them (sRGB, like "#rrggbb"); glTF stores them linear.
 PAINT = {"paint": (1.0, 1.0, 1.0, 1.0)}

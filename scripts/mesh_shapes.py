@@ -53,11 +53,6 @@ def middle(points):
     return [sum(p[i] for p in points) / len(points) for i in range(3)]
 
 
-def mirror(p):
-    """The same point on the other side of the vehicle."""
-    return (-p[0], p[1], p[2])
-
-
 class Part:
     """Triangles of one material."""
 
@@ -121,18 +116,8 @@ class Part:
         faces += [[i, (i + 1) % n, n + (i + 1) % n, n + i] for i in range(n)]
         self.hull(points, faces)
 
-    def prisms(self, outline, x0, x1):
-        self.prism(outline, x0, x1)
-        self.prism(outline, -x1, -x0)
-
-    def cylinder_x(self, centre, radius, x0, x1, sides=10):
-        """A round bar across x (a headlight, an exhaust seen from behind is cylinder_z)."""
-        cz, cy = centre
-        outline = [(cz + radius * math.cos(2 * math.pi * k / sides),
-                    cy + radius * math.sin(2 * math.pi * k / sides)) for k in range(sides)]
-        self.prism(outline, x0, x1)
-
     def cylinder_z(self, centre, radius, z0, z1, sides=10):
+        """A round bar along z (a headlight, an exhaust, a fuel tank)."""
         cx, cy = centre
         ring = [(cx + radius * math.cos(2 * math.pi * k / sides),
                  cy + radius * math.sin(2 * math.pi * k / sides)) for k in range(sides)]
