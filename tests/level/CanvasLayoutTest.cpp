@@ -117,7 +117,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(drive.startError, "");
         drive.runThrough(LevelDrive::kControlsDue + 1);  // driving: the HUD and the controls
-        ASSERT_TRUE(drive.kit.find("Canvas/Controls2")->activeInHierarchy());
+        ASSERT_TRUE(drive.kit.find("TouchControls/Controls2")->activeInHierarchy());
     }
     Ace_IngameUiControl& ui() { return *Ace_IngameUiControl::Static.get(); }
     bool shown(const char* path) {
@@ -150,7 +150,7 @@ TEST_F(CanvasLayout, TheFinishPanelSitsClearOfTheDrivingButtons) {
     ui().GameFinishMenuActive();
     drive.kit.runSeconds(0.5);
     ASSERT_TRUE(shown("Canvas/FinishPanel/Buttons"));
-    ASSERT_TRUE(shown("Canvas/Controls2")) << "the finish leaves the controls up";
+    ASSERT_TRUE(shown("TouchControls/Controls2")) << "the finish leaves the controls up";
     checkScreen(drive.kit, "finished");
 }
 

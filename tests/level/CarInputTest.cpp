@@ -43,8 +43,8 @@ TEST_F(CarInputTest, TheStoredModeChoosesTheLayoutAndOtherValuesChangeNothing) {
         writeSetting(fresh.store, keys::selectionMode, c.mode);
         ASSERT_EQ(fresh.start("CarLevel"), "");
         fresh.frame();
-        EXPECT_EQ(fresh.find("Canvas/JoyStickMode")->activeSelf(), c.stick) << c.mode;
-        EXPECT_EQ(fresh.find("Canvas/ButtonMode")->activeSelf(), c.buttons) << c.mode;
+        EXPECT_EQ(fresh.find("TouchControls/JoyStickMode")->activeSelf(), c.stick) << c.mode;
+        EXPECT_EQ(fresh.find("TouchControls/ButtonMode")->activeSelf(), c.buttons) << c.mode;
         EXPECT_EQ(InputController::Static->isJoyStickMode, c.stickMode) << c.mode;
     }
 }
@@ -52,19 +52,19 @@ TEST_F(CarInputTest, TheStoredModeChoosesTheLayoutAndOtherValuesChangeNothing) {
 TEST_F(CarInputTest, TheButtonsSteerBrakeAndTheCarDrivesForwardsByItself) {
     start(2);
     EXPECT_EQ(input().VerticalAxis, 1);
-    hold("Canvas/ButtonMode/Left");
+    hold("TouchControls/ButtonMode/Left");
     kit.frame();
     EXPECT_EQ(input().HorizontalAxis, -1);
-    lift("Canvas/ButtonMode/Left");
-    hold("Canvas/ButtonMode/Right");
+    lift("TouchControls/ButtonMode/Left");
+    hold("TouchControls/ButtonMode/Right");
     kit.frame();
     EXPECT_EQ(input().HorizontalAxis, 1);
-    lift("Canvas/ButtonMode/Right");
-    hold("Canvas/ButtonMode/Brake");
+    lift("TouchControls/ButtonMode/Right");
+    hold("TouchControls/ButtonMode/Brake");
     kit.frame();
     EXPECT_EQ(input().HorizontalAxis, 0);
     EXPECT_EQ(input().VerticalAxis, -1);
-    lift("Canvas/ButtonMode/Brake");
+    lift("TouchControls/ButtonMode/Brake");
     kit.frame();
     EXPECT_EQ(input().VerticalAxis, 1);
 }
@@ -79,9 +79,9 @@ TEST_F(CarInputTest, TheBoostStartsOnlyAbove0Point2) {
         input().onButtonUp("Booster");
     }
     ui.nitrousEnergy = 0.21f;
-    hold("Canvas/ButtonMode/Booster");
+    hold("TouchControls/ButtonMode/Booster");
     EXPECT_TRUE(input().isbooster);
-    lift("Canvas/ButtonMode/Booster");
+    lift("TouchControls/ButtonMode/Booster");
     EXPECT_FALSE(input().isbooster);
 }
 
@@ -113,8 +113,9 @@ TEST_F(CarInputTest, KeysFollowTheirOrderWithinAFrame) {
 
 TEST_F(CarInputTest, TheStickSteersAtFullLockAndOutvotesTheButtons) {
     start(1);
-    const Vec2 centre = kit.ui.rectOf(*kit.find("Canvas/JoyStickMode/Stick")).center();
-    const float range = kit.find("Canvas/JoyStickMode/Stick")->getComponent<Joystick>()->range;
+    const Vec2 centre = kit.ui.rectOf(*kit.find("TouchControls/JoyStickMode/Stick")).center();
+    const float range =
+        kit.find("TouchControls/JoyStickMode/Stick")->getComponent<Joystick>()->range;
     kit.send(TouchEvent{1, TouchPhase::Began, centre});
     kit.frame();
     EXPECT_EQ(input().HorizontalAxis, 0);
@@ -137,7 +138,7 @@ TEST_F(CarInputTest, TheStickSteersAtFullLockAndOutvotesTheButtons) {
 TEST_F(CarInputTest, ExitLoadsTheFirstSceneAndAnEndedLevelStopsListening) {
     start(2);
     EXPECT_FALSE(OnpointerDown::buttonDown.empty());
-    hold("Canvas/ButtonMode/Exit");
+    hold("TouchControls/ButtonMode/Exit");
     kit.frames(2);
     EXPECT_EQ(kit.scenes.currentName(), "Splash");
     EXPECT_TRUE(OnpointerDown::buttonDown.empty()) << "the level's controller left the events";

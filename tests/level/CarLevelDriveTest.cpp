@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_P(CarLevelDriveTest, EveryFingerLandsOnTheShownLayout) {
-    const std::string layout = std::string("Canvas/") + layoutName(GetParam());
+    const std::string layout = std::string("TouchControls/") + layoutName(GetParam());
     EXPECT_TRUE(drive->kit.find(layout)->activeInHierarchy());
     for (const TimedEvent& e : drive->timeline) {
         const auto* touch = std::get_if<TouchEvent>(&e.event);

@@ -61,7 +61,8 @@ TEST(KeyTable, ArrowsWasdAndSpaceDriveAndTheGamesOwnKeysStayKeys) {
     // names are the second level's).
     LevelDrive drive;
     ASSERT_EQ(drive.startError, "");
-    for (const char* controls : {"Canvas/Controls0", "Canvas/Controls1", "Canvas/Controls2"}) {
+    for (const char* controls :
+         {"TouchControls/Controls0", "TouchControls/Controls1", "TouchControls/Controls2"}) {
         GameObject* group = drive.kit.find(controls);
         ASSERT_NE(group, nullptr) << controls;
         for (const KeyBinding& b : keys) {

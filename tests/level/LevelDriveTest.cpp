@@ -63,12 +63,12 @@ TEST_F(LevelDriveTest, OnlyTheChosenVehicleAndItsControlsRunAndTheControlsAppear
         EXPECT_FALSE(active(other)) << other;
     }
     drive.runThrough(LevelDrive::kControlsDue - 2);
-    EXPECT_FALSE(active("Canvas/Controls2")) << "not before 19 s";
+    EXPECT_FALSE(active("TouchControls/Controls2")) << "not before 19 s";
     EXPECT_FALSE(kit().ui.pointerDown("AccelerateButton"));
     drive.runThrough(LevelDrive::kControlsDue + 1);
-    EXPECT_TRUE(active("Canvas/Controls2"));
-    EXPECT_FALSE(active("Canvas/Controls0"));
-    EXPECT_FALSE(active("Canvas/Controls1"));
+    EXPECT_TRUE(active("TouchControls/Controls2"));
+    EXPECT_FALSE(active("TouchControls/Controls0"));
+    EXPECT_FALSE(active("TouchControls/Controls1"));
     // Every recorded finger lands on one of this vehicle's buttons.
     for (const TimedEvent& e : drive.timeline) {
         const auto* touch = std::get_if<TouchEvent>(&e.event);
@@ -76,7 +76,7 @@ TEST_F(LevelDriveTest, OnlyTheChosenVehicleAndItsControlsRunAndTheControlsAppear
         if (touch->phase == TouchPhase::Began) {
             GameObject* receiver = kit().ui.receiverAt(touch->position);
             ASSERT_NE(receiver, nullptr) << "frame " << e.frame;
-            EXPECT_EQ(receiver->parent()->path(), "Canvas/Controls2") << "frame " << e.frame;
+            EXPECT_EQ(receiver->parent()->path(), "TouchControls/Controls2") << "frame " << e.frame;
         }
     }
 }
@@ -233,7 +233,7 @@ TEST(LevelDriveEnd, TheFinishPanelButtonsLoadTheirScenes) {
         EXPECT_EQ(drive.kit.engine.time().timeScale(), 1.0f) << c.button;
         if (std::string(c.scene) == "TestLevel") {
             EXPECT_EQ(GlobalVariable::cpNo, 0) << "a level starts its route again";
-            GameObject* controls = drive.kit.find("Canvas/Controls2");
+            GameObject* controls = drive.kit.find("TouchControls/Controls2");
             ASSERT_NE(controls, nullptr);
             EXPECT_FALSE(controls->activeInHierarchy()) << "controls off for the opening";
             EXPECT_TRUE(drive.kit.find("Car2")->activeInHierarchy());

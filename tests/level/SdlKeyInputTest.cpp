@@ -64,7 +64,8 @@ protected:
         SDL_Quit();
     }
     Button& button(const char* name) {
-        return *drive.kit.find(std::string("Canvas/Controls2/") + name)->getComponent<Button>();
+        return *drive.kit.find(std::string("TouchControls/Controls2/") + name)
+                    ->getComponent<Button>();
     }
 
     LevelDrive drive;

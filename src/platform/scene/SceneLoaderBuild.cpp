@@ -34,7 +34,7 @@ void Builder::buildDocument(const json& document, const std::string& file) {
 
 // One entry of the file's "objects" list.
 void Builder::buildRoot(const json& description, const std::string& file) {
-    buildObject(description, nullptr, Origin{file, nullptr}, 0);
+    buildEntry(description, Origin{file, nullptr}, 0);
 }
 
 // A prefab file as the single root of the scene; for copies made at run time.

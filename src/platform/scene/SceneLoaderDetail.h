@@ -165,6 +165,16 @@ private:
     std::string componentWhere(const Behaviour& component, const Origin& origin) const;
     const json& loadPrefab(const std::string& file, const std::string& context);
     const json& prefabBody(const json& instance, const std::string& context, int depth);
+    // A prefab of several objects ("objects", as a scene file has): placed in a top-level list,
+    // its objects become roots there, each in turn.
+    static bool isGroup(const json& prefab) {
+        return prefab.is_object() && prefab.contains("objects");
+    }
+    const json* groupOf(const json& description, const Origin& origin);
+    void buildEntry(const json& description, const Origin& origin, int depth);
+    void buildGroup(const json& instance, const json& group, const Origin& origin, int depth);
+    void buildMember(const json& member, const json& overrides, const Origin& origin, int depth,
+                     const std::string& context);
     static json objectTop(const json& description);
     static json prefabTop(const json& prefab, const json& instance);
 

@@ -2,8 +2,11 @@
 // patches on the prefab's objects. Guarantees: the same objects, checks and errors as laying
 // the overrides over a copy of the prefab, in their order, the outermost winning; nesting
 // stops at kMaxPrefabDepth. Algorithm: the prefab's description is shared and never copied;
-// a patch holds only the keys, components and nested instances an override changes.
+// a patch holds only the keys, components and nested instances an override changes. A prefab
+// of several objects is spread into the top-level list it is placed in, its overrides sorted
+// out by the object their paths start at.
 #include <string>
+#include <vector>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
@@ -43,7 +46,121 @@ const json& Builder::prefabBody(const json& instance, const std::string& context
     if (!prefab.is_object()) {
         throw SceneError(prefabFile + ": a prefab file must hold one object");
     }
+    if (isGroup(prefab)) {
+        throw SceneError(context + ": " + quote(prefabFile) +
+                         " holds several objects; it goes only in a top-level \"objects\" list");
+    }
     return prefab;
+}
+
+// The loaded prefab of an instance that names a prefab of several objects; null for anything
+// else, which buildObject then reads (and checks) as usual.
+const json* Builder::groupOf(const json& description, const Origin& origin) {
+    if (!description.is_object()) {
+        return nullptr;
+    }
+    const auto file = description.find("prefab");
+    if (file == description.end() || !file->is_string()) {
+        return nullptr;
+    }
+    const json& prefab =
+        loadPrefab(file->get<std::string>(), objectContext(origin.file, description, nullptr));
+    return isGroup(prefab) ? &prefab : nullptr;
+}
+
+// An entry of a top-level list: an object, or a prefab of several objects spread out in place.
+void Builder::buildEntry(const json& description, const Origin& origin, int depth) {
+    if (const json* group = groupOf(description, origin)) {
+        buildGroup(description, *group, origin, depth);
+        return;
+    }
+    buildObject(description, nullptr, origin, depth);
+}
+
+// The group's objects, each a root, in the group's order. The instance has no root of its own:
+// it takes only overrides, whose paths start at one of the group's objects. References inside
+// the group look from the scene root, where its objects are, so both sides reach each other.
+void Builder::buildGroup(const json& instance, const json& group, const Origin& origin, int depth) {
+    const std::string prefabFile = instance["prefab"].get<std::string>();
+    const std::string context =
+        objectContext(origin.file, instance, nullptr) + ": prefab " + quote(prefabFile);
+    if (depth + 1 > kMaxPrefabDepth) {
+        throw SceneError(context + ": prefabs nest too deep (a prefab that contains itself?)");
+    }
+    for (const auto& [key, value] : instance.items()) {
+        if (key != "prefab" && key != "overrides" && !isComment(key)) {
+            throw SceneError(context +
+                             ": a prefab of several objects takes only \"overrides\", not " +
+                             quote(key));
+        }
+    }
+    for (const auto& [key, value] : group.items()) {
+        if (key != "objects" && !isComment(key)) {
+            throw SceneError(prefabFile + ": unknown top-level key " + quote(key));
+        }
+    }
+    const json& members = group["objects"];
+    if (!members.is_array()) {
+        throw SceneError(prefabFile + ": \"objects\" must be a list");
+    }
+    std::vector<json> overridesOf(members.size(), json::object());
+    if (instance.contains("overrides")) {
+        const json& overrides = instance["overrides"];
+        if (!overrides.is_object()) {
+            throw SceneError(context + ": \"overrides\" must map child paths to values");
+        }
+        for (const auto& [path, values] : overrides.items()) {
+            const std::size_t slash = path.find('/');
+            const std::string first = path.substr(0, slash);
+            std::size_t member = 0;
+            while (member < members.size() && nameOf(members[member], context) != first) {
+                ++member;
+            }
+            if (first.empty() || member == members.size()) {
+                throw SceneError(context + ": override " + quote(path) +
+                                 ": no such object (a path starts at one of the prefab's objects)");
+            }
+            const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+            overridesOf[member][rest] = values;
+        }
+    }
+    const Origin inner{prefabFile, nullptr};
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        buildMember(members[i], overridesOf[i], inner, depth + 1,
+                    context + ": in " + quote(nameOf(members[i], context)));
+    }
+}
+
+// One object of a group, with the overrides aimed at it (paths from the object itself).
+void Builder::buildMember(const json& member, const json& overrides, const Origin& origin,
+                          int depth, const std::string& context) {
+    if (overrides.empty()) {
+        buildEntry(member, origin, depth);
+        return;
+    }
+    if (member.is_object() && member.contains("prefab")) {
+        // An instance: the overrides join its own, on top, as for a nested prefab.
+        json instance = member;
+        for (const auto& [rest, values] : overrides.items()) {
+            if (!values.is_object()) {
+                throw SceneError(context + ": override " + quote(rest) + ": expected an object");
+            }
+            handOn(instance, rest, values, context + ": override " + quote(rest));
+        }
+        buildEntry(instance, origin, depth);
+        return;
+    }
+    if (!member.is_object()) {
+        throw SceneError(objectContext(origin.file, member, nullptr) +
+                         ": an object must be a JSON object");
+    }
+    // A plain object: read as the root of a prefab, without its "#" paths starting there.
+    const json instance = {{"overrides", overrides}};
+    json top = objectTop(member);
+    Patches patches;
+    collectOverrides(member, instance, top, patches, context);
+    buildPlainObject(top, nullptr, origin, depth, false, &member, nullptr,
+                     patches.empty() ? nullptr : &patches, patchOf(&patches, member));
 }
 
 // An object's own keys: its description but its components, children and comments.

@@ -228,6 +228,53 @@ TEST_F(SceneTextTest, RootsOfOneNameAreTriedInFileOrder) {
     EXPECT_EQ(gauge.route[2].get(), roots[1]);
 }
 
+// A prefab of several objects spreads them into the list where it stands, each a root; its
+// overrides start at one of them; references cross between it and the scene both ways.
+TEST_F(SceneTextTest, APrefabOfSeveralObjectsBecomesRootsInPlaceAndTakesOverrides) {
+    SceneLoadResult result = loadText(R"({"objects": [
+        {"name": "Track", "children": [{"name": "Start", "components": [{"type": "Beacon"}]}]},
+        {"prefab": "prefabs/frame.json", "overrides": {
+            "Panel/Slot": {"Gauge": {"count": 7}},
+            "Lamp": {"position": [5, 0, 0]},
+            "Lamp/Bulb": {"Gauge": {"label": "level"}},
+            "Dash": {"active": false, "Beacon": {"channel": 8}}}},
+        {"name": "Level", "components": [{"type": "Gauge", "target": "#Panel/Slot",
+                                          "beacon": "#Dash"}]}]})");
+    ASSERT_EQ(result.error, "");
+    const Scene& scene = *result.scene;
+    EXPECT_EQ(rootNames(scene),
+              (std::vector<std::string>{"Track", "Panel", "Lamp", "Dash", "Level"}));
+    GameObject& panel = *scene.roots()[1];
+    GameObject& lamp = *scene.roots()[2];
+    GameObject& dash = *scene.roots()[3];
+    const Beacon* start = scene.roots()[0]->child(0)->getComponent<Beacon>();
+
+    const Gauge& board = *panel.getComponent<Gauge>();
+    EXPECT_EQ(board.label, "panel");
+    EXPECT_EQ(board.target.get(), dash.child(0)) << "a reference to another of the objects";
+    EXPECT_EQ(board.beacon.get(), start) << "a reference into the scene";
+    ASSERT_EQ(board.route.size(), 2u);
+    EXPECT_EQ(board.route[0].get(), panel.child(0));
+    EXPECT_EQ(board.route[1].get(), &lamp);
+
+    const Gauge& slot = *panel.child(0)->getComponent<Gauge>();
+    EXPECT_EQ(slot.count, 7) << "overridden";
+    EXPECT_EQ(slot.label, "slot") << "kept";
+
+    expectNear(lamp.transform().localPosition(), {5, 0, 0}, "the instance's key, overridden");
+    const Gauge& bulb = *lamp.findChild("Bulb")->getComponent<Gauge>();
+    EXPECT_EQ(bulb.label, "level") << "an override handed on into the nested prefab";
+    EXPECT_EQ(bulb.count, 1);
+    EXPECT_EQ(bulb.target.get(), &lamp) << "the nested prefab's \"#\" is still its own root";
+
+    EXPECT_FALSE(dash.activeSelf());
+    EXPECT_EQ(dash.getComponent<Beacon>()->channel, 8);
+
+    const Gauge& level = *scene.roots()[4]->getComponent<Gauge>();
+    EXPECT_EQ(level.target.get(), panel.child(0)) << "the scene reaches into the objects";
+    EXPECT_EQ(level.beacon.get(), dash.getComponent<Beacon>());
+}
+
 // Forms beside the plain one load as they always have: comments of any value, before or after
 // the list and at every level, and a repeated "objects" list, of which the last counts.
 TEST_F(SceneTextTest, CommentsAndARepeatedObjectsListLoadAsBefore) {

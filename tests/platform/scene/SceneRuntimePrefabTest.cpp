@@ -70,6 +70,8 @@ TEST_F(SceneRuntimePrefabTest, ABrokenPrefabAddsNothingAndIsLogged) {
         {"prefabs/nothing.json", {"cannot open prefab file \"prefabs/nothing.json\""}},
         {"prefabs/bad_crate.json",
          {"prefabs/bad_crate.json", "object \"Crate/Lid\"", "field \"lit\""}},
+        // Its objects are roots of a scene file; a copy has one root.
+        {"prefabs/frame.json", {"\"prefabs/frame.json\" holds several objects"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
