@@ -20,7 +20,6 @@ namespace {
 constexpr float kBoostForce = 24000.0f;  // newtons, along world -Z
 constexpr float kBoostDrainPerSecond = 12.0f;
 constexpr float kBoostSeconds = 0.8f;
-constexpr float kControlsDelaySeconds = 19.0f;
 
 GameObject* entry(const std::vector<Handle<GameObject>>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
@@ -90,6 +89,10 @@ void GameController::Enabled() {
     if (GameObject* controls = entry(control, carIndex)) {
         controls->setActive(true);
     }
+}
+
+bool GameController::holdsControls() const {
+    return entry(control, carIndex) != nullptr;
 }
 
 void GameController::booastCarDown() {

@@ -17,6 +17,9 @@ namespace cr {
 
 class GameController : public LevelRoute {
 public:
+    // The level's opening: the chosen vehicle's controls come on this long after the start.
+    static constexpr float kControlsDelaySeconds = 19.0f;
+
     Handle<GameObject> playerobject;
     std::vector<Handle<GameObject>> checkPoints;  // recovery points: position and local rotation
     static inline Handle<GameController> Static;
@@ -40,6 +43,10 @@ public:
     void booastCarUp();
     void removeBooaster();
     void camBtnScript();
+
+    // Whether the chosen vehicle has controls that "Enabled" switches on; a level whose
+    // vehicle drives with controls of its own has no opening to wait through.
+    bool holdsControls() const;
 
     // What the vehicle components see of the controller.
     const std::vector<Handle<GameObject>>& recoveryPoints() const override { return checkPoints; }

@@ -6,6 +6,7 @@ void registerGameplayComponents(ComponentRegistry& registry) {
     registerRouteComponents(registry);
     registerLevelComponents(registry);
     registerTrafficComponents(registry);
+    registerOpeningComponents(registry);
 }
 
 }  // namespace cr

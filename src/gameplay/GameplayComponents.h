@@ -10,7 +10,9 @@ void registerRouteComponents(ComponentRegistry& registry);
 void registerLevelComponents(ComponentRegistry& registry);
 // Traffic stops, gates, doors, visibility volumes and the pause key.
 void registerTrafficComponents(ComponentRegistry& registry);
-// The three above: every component class of this folder.
+// What the level frame adds: the level's details, its opening and the next-checkpoint guide.
+void registerOpeningComponents(ComponentRegistry& registry);
+// The four above: every component class of this folder.
 void registerGameplayComponents(ComponentRegistry& registry);
 
 }  // namespace cr

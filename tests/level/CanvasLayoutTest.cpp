@@ -62,7 +62,13 @@ void fillLongestTexts(LevelTestKit& kit) {
           Sample{"Canvas/HUD/Chances", "-1"}, Sample{"Canvas/HUD/Coins", "99999"},
           Sample{"Canvas/FinishPanel/FinalTime", "59M   59S"},
           Sample{"Canvas/FinishPanel/BestTime", "59M 59S"},
-          Sample{"Canvas/FinishPanel/Price", "99999"}}) {
+          Sample{"Canvas/FinishPanel/Price", "99999"},
+          Sample{"Canvas/HUD/Opening/Card/Title", "10 \u00B7 Mountain Pass"},
+          Sample{"Canvas/HUD/Opening/Card/Best", "Best time 59M 59S"},
+          Sample{"Canvas/HUD/Opening/Caption/Line",
+                 "Your driver gets in  \u00B7  controls in 19 s"},
+          Sample{"Canvas/HUD/Opening/Countdown", "GO"},
+          Sample{"Canvas/HUD/Guide/Distance", "9999 m"}}) {
         if (GameObject* o = kit.find(s.path)) {
             o->getComponent<Text>()->text = s.text;
         }
@@ -112,6 +118,24 @@ void checkScreen(LevelTestKit& kit, const std::string& state) {
     }
 }
 
+// The opening's texts over the HUD, before the driving buttons come.
+TEST(CanvasLayoutOpening, TheOpeningsCardCaptionAndCountStayClearOfTheHud) {
+    LevelDrive drive;
+    ASSERT_EQ(drive.startError, "");
+    struct Moment {
+        long frame;
+        const char* shows;
+        const char* path;
+    };
+    for (const Moment& m : {Moment{120, "the card", "Canvas/HUD/Opening/Card"},
+                            Moment{1000, "the count", "Canvas/HUD/Opening/Countdown"}}) {
+        drive.runThrough(m.frame);
+        ASSERT_TRUE(drive.kit.find(m.path)->activeInHierarchy()) << m.shows;
+        ASSERT_TRUE(drive.kit.find("Canvas/HUD/Opening/Caption")->activeInHierarchy()) << m.shows;
+        checkScreen(drive.kit, std::string("opening, ") + m.shows);
+    }
+}
+
 class CanvasLayout : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,6 +154,12 @@ protected:
 
 TEST_F(CanvasLayout, DrivingTheHudAndTheDrivingButtonsStayApart) {
     checkScreen(drive.kit, "driving");
+}
+
+TEST_F(CanvasLayout, AfterTheOpeningTheGuideStaysClearOfTheHudAndTheDrivingButtons) {
+    drive.runThrough(LevelDrive::kControlsDue + 90);
+    ASSERT_TRUE(shown("Canvas/HUD/Guide/Distance"));
+    checkScreen(drive.kit, "driving with the guide");
 }
 
 TEST_F(CanvasLayout, ThePauseMenuSitsClearOfTheDrivingButtons) {
