@@ -5,9 +5,9 @@ Regenerate after editing this script (Python 3, standard library only):
     python3 scripts/make_guide_arrow.py
 The .png it writes is content and is committed; the script is its source.
 
-A pointed arrowhead with a notch at its back, pointing up, in a warm yellow with a dark rim so
-that it reads over a bright sky and a dark road alike; the rest of the square is clear. Edges
-are smoothed by sampling each pixel 4 x 4 times.
+An arrow pointing up, a broad head on a short shaft so that it reads at any angle, in a warm
+yellow with a dark rim so that it shows over a bright sky and a dark road alike; the rest of
+the square is clear. Edges are smoothed by sampling each pixel 4 x 4 times.
 """
 import os
 import struct
@@ -18,8 +18,8 @@ SAMPLES = 4
 RIM = 7.0  # pixels
 FILL = (255, 201, 40)
 EDGE = (30, 30, 30)
-# Tip, right wing, notch, left wing: clockwise on the screen, y down.
-SHAPE = [(64, 6), (114, 118), (64, 90), (14, 118)]
+# Clockwise on the screen, y down: the tip, the right wing, down the shaft and back up.
+SHAPE = [(64, 4), (120, 66), (86, 66), (86, 124), (42, 124), (42, 66), (8, 66)]
 
 
 def inside(x, y):
