@@ -76,20 +76,19 @@ void CheckpointGuide::show(bool on) {
 }
 
 void CheckpointGuide::onGui() {
-    Gui* gui = engine().find<Gui>();
-    const UiService* ui = engine().find<UiService>();
-    if (!shown() || gui == nullptr || ui == nullptr || arrowTexture.empty()) {
+    if (!shown() || arrowTexture.empty()) {
         return;
     }
-    const ScreenRect rect = ui->rectOf(gameObject());
-    const GuiRect area{rect.x, gui->screenSize().y - rect.top(), rect.width, rect.height};
-    const Color before = gui->color;
-    gui->color = {1, 1, 1, 1};
-    gui->saveMatrix();
-    gui->rotateAroundPivot(reading.degrees, area.center());
-    gui->drawTexture(area, arrowTexture);
-    gui->restoreMatrix();
-    gui->color = before;
+    Gui& gui = engine().get<Gui>();
+    const ScreenRect rect = engine().get<UiService>().rectOf(gameObject());
+    const GuiRect area{rect.x, gui.screenSize().y - rect.top(), rect.width, rect.height};
+    const Color before = gui.color;
+    gui.color = {1, 1, 1, 1};
+    gui.saveMatrix();
+    gui.rotateAroundPivot(reading.degrees, area.center());
+    gui.drawTexture(area, arrowTexture);
+    gui.restoreMatrix();
+    gui.color = before;
 }
 
 }  // namespace cr

@@ -43,10 +43,9 @@ void LevelOpening::start() {
         titleColor_ = name->color;
     }
     if (Text* line = best.get()) {
-        const SettingsStore* store = engine().find<SettingsStore>();
-        const auto key = keys::bestTime(scene().name());
-        line->text =
-            OpeningTimeline::bestTimeLine(store != nullptr ? readSetting(*store, key) : 0.0f);
+        const float stored =
+            readSetting(engine().get<SettingsStore>(), keys::bestTime(scene().name()));
+        line->text = OpeningTimeline::bestTimeLine(stored);
         bestColor_ = line->color;
     }
     if (Image* band = card.get()) {
