@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -144,6 +145,7 @@ std::optional<Failure> SettingsStore::Impl::commitPending() {
 SettingsStore::SettingsStore(Log& log) : impl_(std::make_unique<Impl>(log)) {}
 
 SettingsStore::~SettingsStore() {
+    releaseCommits();
     save();
 }
 
@@ -175,6 +177,14 @@ void SettingsStore::deleteAll() {
 
 void SettingsStore::save() {
     Impl& s = *impl_;
+    if (s.held) {
+        if (++s.heldSaves < kMaxHeldSaves) {
+            return;
+        }
+        s.log.info("settings were held back for " + std::to_string(kMaxHeldSaves) +
+                   " saves without being released; committing them");
+        releaseCommits();
+    }
     if (!isDirty() || s.access == Access::ReadOnly) {
         return;
     }
@@ -209,6 +219,22 @@ bool SettingsStore::isDirty() const {
 
 std::uint64_t SettingsStore::commitCount() const {
     return impl_->commits;
+}
+
+void SettingsStore::holdCommits() {
+    if (!impl_->held) {
+        impl_->held = true;
+        impl_->heldSaves = 0;
+    }
+}
+
+void SettingsStore::releaseCommits() {
+    impl_->held = false;
+    impl_->heldSaves = 0;
+}
+
+bool SettingsStore::commitsHeld() const {
+    return impl_->held;
 }
 
 }  // namespace cr

@@ -74,6 +74,15 @@ public:
     // Transactions committed so far; lets callers see that an idle save did no work.
     std::uint64_t commitCount() const;
 
+    // Holds commits back so that writes made over several frames land in one commit: while
+    // held, save() commits nothing and the changes stay pending. A second hold is the same
+    // hold; one release ends it. A hold that is never released ends by itself after
+    // kMaxHeldSaves calls of save(), and the destructor commits regardless.
+    static constexpr int kMaxHeldSaves = 600;
+    void holdCommits();
+    void releaseCommits();
+    bool commitsHeld() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -101,6 +101,8 @@ struct SettingsStore::Impl {
     std::set<std::string, std::less<>> dirty;  // written or deleted since the last commit
     bool clearAll = false;                     // deleteAll() since the last commit
     bool saveFailing = false;                  // report a run of failed saves once
+    bool held = false;                         // holdCommits() until releaseCommits()
+    int heldSaves = 0;                         // save() calls since the hold began
     std::uint64_t commits = 0;
 
     template <typename T>

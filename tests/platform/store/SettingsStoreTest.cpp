@@ -271,6 +271,80 @@ TEST_F(StoreSettingsTest, SaveCommitsOnlyWhenSomethingChanged) {
     EXPECT_EQ(store.commitCount(), 1u);
 }
 
+// What another process sees of the file: key "a" and key "b", 0 when absent.
+std::pair<int, int> storedAB(const std::filesystem::path& file) {
+    Log quiet(false);
+    SettingsStore other(quiet);
+    other.open(file, SettingsStore::Access::ReadOnly);
+    return {other.getInt("a", 0), other.getInt("b", 0)};
+}
+
+TEST_F(StoreSettingsTest, HeldWritesStayPendingUntilReleasedAndThenLandInOneCommit) {
+    SettingsStore store(log_);
+    store.open(file());
+    store.holdCommits();
+    EXPECT_TRUE(store.commitsHeld());
+    store.setInt("a", 1);
+    store.save();
+    store.holdCommits();  // a second hold is the same hold
+    store.setInt("b", 2);
+    store.save();
+    EXPECT_EQ(store.commitCount(), 0u);
+    EXPECT_TRUE(store.isDirty());
+    EXPECT_EQ(store.getInt("a", 0), 1);  // reads see held writes
+    EXPECT_EQ(storedAB(file()), std::make_pair(0, 0));
+
+    store.releaseCommits();
+    EXPECT_FALSE(store.commitsHeld());
+    store.save();
+    EXPECT_EQ(store.commitCount(), 1u);
+    EXPECT_FALSE(store.isDirty());
+    EXPECT_EQ(storedAB(file()), std::make_pair(1, 2));
+    EXPECT_EQ(problemCount(log_), 0u);
+}
+
+TEST_F(StoreSettingsTest, AHoldEndsByItselfAtItsSaveLimitCountedFromTheFirstHold) {
+    SettingsStore store(log_);
+    store.open(file());
+    store.holdCommits();
+    store.setInt("a", 1);
+    for (int n = 1; n < SettingsStore::kMaxHeldSaves / 2; ++n) {
+        store.save();
+    }
+    store.holdCommits();  // does not start the count again
+    store.setInt("b", 2);
+    for (int n = SettingsStore::kMaxHeldSaves / 2; n < SettingsStore::kMaxHeldSaves; ++n) {
+        store.save();
+    }
+    EXPECT_TRUE(store.commitsHeld());
+    EXPECT_EQ(store.commitCount(), 0u);
+    store.save();  // the limit's own save commits
+    EXPECT_FALSE(store.commitsHeld());
+    EXPECT_EQ(store.commitCount(), 1u);
+    EXPECT_EQ(storedAB(file()), std::make_pair(1, 2));
+
+    // A new hold counts afresh.
+    store.holdCommits();
+    store.setInt("a", 3);
+    for (int n = 1; n < SettingsStore::kMaxHeldSaves; ++n) {
+        store.save();
+    }
+    EXPECT_EQ(storedAB(file()), std::make_pair(1, 2));
+    store.save();
+    EXPECT_EQ(storedAB(file()), std::make_pair(3, 2));
+}
+
+TEST_F(StoreSettingsTest, AHeldStoreCommitsWhenItIsClosed) {
+    {
+        SettingsStore store(log_);
+        store.open(file());
+        store.holdCommits();
+        store.setInt("a", 1);
+        store.save();
+    }
+    EXPECT_EQ(storedAB(file()), std::make_pair(1, 0));
+}
+
 TEST_F(StoreSettingsTest, EntriesAreSortedAndFloatsReadBackExactly) {
     SettingsStore store(log_);
     store.open(file());
