@@ -52,6 +52,13 @@ void Ace_IngameUiControl::start() {
     ismenuactive = false;
 }
 
+void Ace_IngameUiControl::onDestroy() {
+    // A finish held by this level never outlives it.
+    if (SettingsStore* store = engine().find<SettingsStore>()) {
+        store->releaseCommits();
+    }
+}
+
 void Ace_IngameUiControl::lateUpdate() {
     Time_IngameCount();
     NuberofChancesDisplay();
@@ -224,6 +231,9 @@ void Ace_IngameUiControl::GameFinishMenuActive() {
         return;
     }
     doOnce = true;
+    // Reached without the finish line too (the car level's controller): the finish's writes
+    // are held until the finished panel has paid, as FinishLineScript holds them.
+    engine().get<SettingsStore>().holdCommits();
     if (SoundController* s = sound()) {
         s->playSoundFromName("claps");
     }

@@ -42,6 +42,7 @@ public:
 
     void start() override;
     void lateUpdate() override;
+    void onDestroy() override;
 
     void OnbuttonClick(std::string buttonname);
     void gameend();

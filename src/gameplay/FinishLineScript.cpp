@@ -16,6 +16,9 @@ void FinishLineScript::onTriggerEnter(Collider& other) {
         return;
     }
     SettingsStore& store = engine().get<SettingsStore>();
+    // The finish writes over several frames, up to the finished panel's payment; held, they
+    // are committed together, so a crash never leaves half a finish stored.
+    store.holdCommits();
     const int nextLevel = scene().buildIndex() + 1;
     if (readSetting(store, keys::Unlock) < nextLevel) {
         writeSetting(store, keys::Unlock, nextLevel);

@@ -54,7 +54,11 @@ void GameEnd::showButtons() {
     if (GameObject* buttons = buttonGroup.get()) {
         buttons->setActive(true);
     }
-    writeSetting(engine().get<SettingsStore>(), keys::levelFinished(scene().name()), 1);
+    SettingsStore& store = engine().get<SettingsStore>();
+    writeSetting(store, keys::levelFinished(scene().name()), 1);
+    // The finish's last write: what the finish line and GameFinish held goes out in this
+    // frame's commit.
+    store.releaseCommits();
     invoke("lateShow", 1.0f);
 }
 

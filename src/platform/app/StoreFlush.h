@@ -10,7 +10,11 @@ class StoreFlush : public EngineService {
 public:
     explicit StoreFlush(SettingsStore& store) : store_(store) {}
     void endOfFrame(Engine&) override { store_.save(); }
-    void shutdown(Engine&) override { store_.save(); }
+    // A held finish is committed as it stands: quitting must not lose what was played.
+    void shutdown(Engine&) override {
+        store_.releaseCommits();
+        store_.save();
+    }
 
 private:
     SettingsStore& store_;

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -217,6 +220,32 @@ protected:
         statesBetween(middle, atMiddle, high, atHigh, chain);
     }
 
+    // The first frame count in (low, high] whose run leaves a store for which `holds` is true;
+    // false at `low`, true at `high`.
+    template <typename Holds>
+    long firstFrameWhere(long low, long high, Holds holds) {
+        while (high - low > 1) {
+            const long middle = low + (high - low) / 2;
+            (holds(stateAfter(middle)) ? high : low) = middle;
+        }
+        return high;
+    }
+
+    // The size of the store's write-ahead log; -1 while there is none. A commit adds a page
+    // or more to it.
+    std::int64_t walSize() const {
+        struct stat info {};
+        return ::stat((file().string() + "-wal").c_str(), &info) == 0 ? info.st_size : -1;
+    }
+
+    // Waits until the log is larger than `size`; the moment it was seen to be.
+    std::chrono::steady_clock::time_point waitForWalPast(std::int64_t size) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (walSize() <= size && std::chrono::steady_clock::now() < until) {
+        }
+        return std::chrono::steady_clock::now();
+    }
+
     test::TempFolder folder_;
     std::filesystem::path data_;
     std::filesystem::path seed_;
@@ -283,6 +312,93 @@ TEST_F(GameRunCrashTest, EveryFrameIsWholeOrAbsentAndNothingEarlierIsLostAcross2
     // one is asked for: the kill moments come from a run timed once, and a loaded machine
     // shifts how many land in each state.
     EXPECT_LT(landed.front() + landed.back(), kKills);
+}
+
+// The finish of the test level is written over 19 frames (the finish line unlocks the next
+// level, the finish sequence stores the best time, the level flag and its rewards, the finished
+// panel pays the rest) and committed as one. Kills aimed over those frames, timed from the
+// drive's earlier commit (the camera button), leave the store as it was before the finish or
+// the whole finish. CR_FINISH_KILLS sets how many (a longer local run).
+TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFinish) {
+    constexpr long kDriveFrames = 2001;
+    int kills = 30;
+    if (const char* wanted = std::getenv("CR_FINISH_KILLS")) {
+        kills = std::max(1, std::atoi(wanted));
+    }
+    const StoreState seed = readState(seed_);
+    const StoreState whole = stateAfter(0);
+    StoreState expectedWhole = seed;
+    expectedWhole["Camera"] = {SettingsStore::Entry::Type::Int, "1"};
+    expectedWhole["Unlock"] = {SettingsStore::Entry::Type::Int, "3"};
+    expectedWhole["TestLevel"] = {SettingsStore::Entry::Type::Int, "1"};
+    expectedWhole["TestLevel_BestTime"] = {SettingsStore::Entry::Type::Float, "29.666668"};
+    expectedWhole["TotalCoins"] = {SettingsStore::Entry::Type::Int, "1159"};  // + 10 + 100 + 49
+    ASSERT_EQ(whole, expectedWhole) << shown(whole);
+
+    // A run stopped by --frames commits what it holds as it ends; the frames are found so.
+    const long cameraFrame =
+        firstFrameWhere(0, kDriveFrames, [](const StoreState& s) { return s.count("Camera"); });
+    const long finishStart = firstFrameWhere(
+        cameraFrame, kDriveFrames, [](const StoreState& s) { return s.count("Unlock") == 1; });
+    const long finishEnd =
+        firstFrameWhere(finishStart, kDriveFrames, [&](const StoreState& s) { return s == whole; });
+    EXPECT_EQ(cameraFrame, 1553);
+    EXPECT_EQ(finishStart, 1763);
+    EXPECT_EQ(finishEnd, 1782);
+    StoreState before = seed;
+    before["Camera"] = {SettingsStore::Entry::Type::Int, "1"};
+    ASSERT_EQ(stateAfter(finishStart - 1), before);
+
+    // One frame's wall time, from a whole run: the camera's commit to the finish's.
+    freshStore();
+    pid_t timed = start(0);
+    // The log's own header comes first; past it, the first page is the camera's commit.
+    constexpr std::int64_t kWalHeader = 32;
+    const auto cameraSeen = waitForWalPast(kWalHeader);
+    // The commit's last page follows within microseconds; the finish comes frames later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto finishSeen = waitForWalPast(walSize());
+    int timedStatus = 0;
+    waitpid(timed, &timedStatus, 0);
+    ASSERT_EQ(readState(file()), whole);
+    std::printf("finish timing: a frame takes %.1f us\n",
+                std::chrono::duration<double, std::micro>(finishSeen - cameraSeen).count() /
+                    static_cast<double>(finishEnd - cameraFrame));
+    const double frameMicros =
+        std::chrono::duration<double, std::micro>(finishSeen - cameraSeen).count() /
+        static_cast<double>(finishEnd - cameraFrame);
+
+    std::mt19937 random(20270104);  // fixed: a failure reproduces
+    // Over the finish's frames, from just before the line to just after the commit.
+    std::uniform_real_distribution<double> frameOfKill(static_cast<double>(finishStart - 2),
+                                                       static_cast<double>(finishEnd + 3));
+    int keptBefore = 0;
+    int keptWhole = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        freshStore();
+        pid_t pid = start(0);
+        const auto cameraAt = waitForWalPast(kWalHeader);
+        const double micros =
+            (frameOfKill(random) - static_cast<double>(cameraFrame)) * frameMicros;
+        std::this_thread::sleep_until(cameraAt +
+                                      std::chrono::microseconds(static_cast<long>(micros)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill: " << status;
+        const StoreState after = readState(file(), SettingsStore::Access::ReadWrite);
+        if (after == before) {
+            ++keptBefore;
+        } else if (after == whole) {
+            ++keptWhole;
+        } else {
+            FAIL() << "part of the finish: " << shown(after);
+        }
+    }
+    std::printf("finish kills: %d left the store before the finish, %d the whole finish\n",
+                keptBefore, keptWhole);
+    EXPECT_EQ(keptBefore + keptWhole, kills);
 }
 
 }  // namespace
