@@ -185,7 +185,7 @@ void SettingsStore::save() {
                    " saves without being released; committing them");
         releaseCommits();
     }
-    if (!isDirty() || s.access == Access::ReadOnly) {
+    if (!isDirty() || s.access == Access::ReadOnly || s.newerLayout) {
         return;
     }
     if (!s.conn) {

@@ -46,6 +46,9 @@ struct Failure {
     // True only when the content itself is bad. Locks, full disks, I/O errors, missing
     // permissions or file handles say nothing about the content: such a file stays put.
     bool fileAtFault;
+    // The layout of a file written by a newer version of the game, 0 for others: such a file
+    // is never moved or changed, only read.
+    std::int64_t newerLayout = 0;
 };
 
 // A statement the store saves with, prepared when first run: a session that never saves
@@ -75,7 +78,9 @@ Failure badContent(std::string what);
 std::optional<Failure> prepare(sqlite3* db, const char* sql, Statement& out);
 // Runs a prepared statement to completion, ignoring any rows, and leaves it ready to reuse.
 std::optional<Failure> runToEnd(sqlite3* db, sqlite3_stmt* statement);
-std::optional<Failure> loadAll(sqlite3* db, Values& out);
+// A newer layout may hold rows of types this version does not know; those are skipped, where
+// in our own layout they mean the file is damaged.
+std::optional<Failure> loadAll(sqlite3* db, Values& out, bool skipUnknownRows = false);
 
 }  // namespace settings_detail
 
@@ -95,6 +100,9 @@ struct SettingsStore::Impl {
     std::chrono::milliseconds retryInterval = SettingsStore::kDefaultRetryInterval;
     std::optional<Connection> conn;
     bool missingReadOnly = false;  // a read-only open of a file that is not there yet
+    bool readFromFile = false;     // the values were read without a connection kept for saving
+    // Written by a newer version of the game: its values are read, and it is never written.
+    bool newerLayout = false;
     std::string problem;
     std::chrono::steady_clock::time_point lastAttempt{};
     Values values;
@@ -119,6 +127,8 @@ struct SettingsStore::Impl {
     // Opening and recovery (SettingsStoreOpen.cpp).
     void adopt(Values loaded);
     void unusable(const std::string& why);
+    std::optional<Failure> readValues(int lockWaitMs);
+    void keepNewerLayout(std::int64_t layout, bool valuesRead);
     bool openReadOnlyFile();
     bool tryOpen(int lockWaitMs);
 

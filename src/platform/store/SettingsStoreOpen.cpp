@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -48,6 +50,14 @@ std::optional<Failure> readInteger(sqlite3* db, const char* sql, std::int64_t& o
     return std::nullopt;
 }
 
+Failure newerLayout(std::int64_t version, std::string_view why) {
+    Failure failure{"it was written by a newer version of the game (layout " +
+                        std::to_string(version) + ")" + std::string(why),
+                    false};
+    failure.newerLayout = version;
+    return failure;
+}
+
 // A file claiming our layout without our table is damaged, not a lock or disk problem.
 std::optional<Failure> checkTable(sqlite3* db) {
     std::int64_t tables = 0;
@@ -71,6 +81,9 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
         }
         if (version == kSchemaVersion) {
             return checkTable(db);
+        }
+        if (version > kSchemaVersion) {
+            return newerLayout(version, "");
         }
         if (version != 0) {
             return badContent("unknown layout version " + std::to_string(version));
@@ -102,14 +115,21 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
 }
 
 // The read-only twin of checkOrCreateSchema: a fresh file without the table reads as empty.
-std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable) {
-    std::int64_t version = 0;
+// A newer layout is read as far as it keeps our table.
+std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable, std::int64_t& version) {
     if (auto failure = readInteger(db, "PRAGMA user_version", version)) {
         return failure;
     }
     if (version == kSchemaVersion) {
         hasTable = true;
         return checkTable(db);
+    }
+    if (version > kSchemaVersion) {
+        hasTable = true;
+        if (checkTable(db)) {
+            return newerLayout(version, " and has no settings table this version can read");
+        }
+        return std::nullopt;
     }
     if (version != 0) {
         return badContent("unknown layout version " + std::to_string(version));
@@ -126,7 +146,7 @@ std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable) {
 }
 
 std::optional<Failure> openReadOnly(const fs::path& file, Connection& conn, Values& out,
-                                    int lockWaitMs) {
+                                    int lockWaitMs, std::int64_t& version) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     conn.db.reset(raw);
@@ -136,10 +156,10 @@ std::optional<Failure> openReadOnly(const fs::path& file, Connection& conn, Valu
     sqlite3* db = conn.db.get();
     sqlite3_busy_timeout(db, lockWaitMs);
     bool hasTable = false;
-    if (auto failure = checkSchemaReadOnly(db, hasTable)) {
+    if (auto failure = checkSchemaReadOnly(db, hasTable, version)) {
         return failure;
     }
-    return hasTable ? loadAll(db, out) : std::nullopt;
+    return hasTable ? loadAll(db, out, version > kSchemaVersion) : std::nullopt;
 }
 
 std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Values& out,
@@ -280,6 +300,48 @@ void SettingsStore::Impl::unusable(const std::string& why) {
     }
 }
 
+// Reads the values without changing the file; on success they are the store's.
+std::optional<Failure> SettingsStore::Impl::readValues(int lockWaitMs) {
+    Connection opened;
+    Values loaded;
+    std::int64_t version = 0;
+    auto failure = checkHeader(file);
+    if (!failure) {
+        failure = openReadOnly(file, opened, loaded, lockWaitMs, version);
+    }
+    if (failure) {
+        if (failure->newerLayout != 0) {
+            keepNewerLayout(failure->newerLayout, false);
+        }
+        return failure;
+    }
+    if (version > kSchemaVersion) {
+        keepNewerLayout(version, true);
+    }
+    readFromFile = true;
+    adopt(std::move(loaded));
+    return std::nullopt;
+}
+
+// Said once: the file is a newer game's, and this version never writes it.
+void SettingsStore::Impl::keepNewerLayout(std::int64_t layout, bool valuesRead) {
+    const std::string written =
+        "written by a newer version of the game (layout " + std::to_string(layout) + ")";
+    problem = "it was " + written + (valuesRead ? " and is only read" : " and cannot be read");
+    if (newerLayout) {
+        return;
+    }
+    newerLayout = true;
+    std::string line = "settings file " + file.string() + " was " + written + ": ";
+    line += valuesRead ? "its values are read and the file is never changed"
+                       : "this version cannot read its values and the file is never changed";
+    if (access == SettingsStore::Access::ReadWrite) {
+        line += valuesRead ? "; this run's changes are not saved"
+                           : "; the game starts from defaults and its changes are not saved";
+    }
+    log.warning(line);
+}
+
 bool SettingsStore::Impl::openReadOnlyFile() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec)) && folderUsable(file)) {
@@ -287,18 +349,12 @@ bool SettingsStore::Impl::openReadOnlyFile() {
         adopt({});
         return true;
     }
-    Connection opened;
-    Values loaded;
-    auto failure = checkHeader(file);
-    if (!failure) {
-        failure = openReadOnly(file, opened, loaded, static_cast<int>(lockWait.count()));
-    }
-    if (failure) {
-        unusable(failure->what);
+    if (auto failure = readValues(static_cast<int>(lockWait.count()))) {
+        if (failure->newerLayout == 0) {
+            unusable(failure->what);
+        }
         return false;
     }
-    conn = std::move(opened);
-    adopt(std::move(loaded));
     return true;
 }
 
@@ -322,6 +378,14 @@ bool SettingsStore::Impl::tryOpen(int lockWaitMs) {
     auto failure = checkHeader(file);
     if (!failure) {
         failure = openConnection(file, opened, loaded, lockWaitMs);
+    }
+    if (failure && failure->newerLayout != 0) {
+        opened = Connection{};
+        if (readValues(lockWaitMs)) {
+            keepNewerLayout(failure->newerLayout, false);
+            return false;
+        }
+        return true;
     }
     if (failure) {
         opened = Connection{};  // closed before the file is moved
@@ -364,6 +428,8 @@ void SettingsStore::open(const std::filesystem::path& file, Access access) {
     s.file = file;
     s.access = access;
     s.missingReadOnly = false;
+    s.readFromFile = false;
+    s.newerLayout = false;
     s.tryOpen(static_cast<int>(s.lockWait.count()));
 }
 
@@ -384,7 +450,7 @@ const std::filesystem::path& SettingsStore::file() const {
 }
 
 bool SettingsStore::isOpen() const {
-    return impl_->conn.has_value() || impl_->missingReadOnly;
+    return impl_->conn.has_value() || impl_->missingReadOnly || impl_->readFromFile;
 }
 
 }  // namespace cr

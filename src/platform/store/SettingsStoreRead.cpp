@@ -45,7 +45,7 @@ std::optional<Value> rowValue(sqlite3_stmt* statement) {
 
 }  // namespace
 
-std::optional<Failure> loadAll(sqlite3* db, Values& out) {
+std::optional<Failure> loadAll(sqlite3* db, Values& out, bool skipUnknownRows) {
     Statement statement;
     if (auto failure = prepare(db, "SELECT key, type, value FROM settings", statement)) {
         return failure;
@@ -54,6 +54,9 @@ std::optional<Failure> loadAll(sqlite3* db, Values& out) {
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         std::string key = columnText(statement.get(), 0);
         auto value = rowValue(statement.get());
+        if (!value && skipUnknownRows) {
+            continue;
+        }
         if (!value) {
             return badContent("key '" + key + "' holds a value that does not match its type");
         }

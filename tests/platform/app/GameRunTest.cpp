@@ -99,6 +99,37 @@ TEST_F(AppRunTest, SettingsRoundTripThroughTheStoreAGameRunUses) {
     EXPECT_EQ(settings({"get", "laps"}).code, 1);
 }
 
+// A store written by a newer version of the game: the run plays with what it holds, changes
+// nothing in it, and says its own changes were not saved.
+TEST_F(AppRunTest, ANewerGamesStoreIsPlayedWithButNeverChanged) {
+    ASSERT_EQ(settings({"set", "TotalCoins", "int", "50"}).code, 0);
+    const fs::path file = data_ / "settings.db";
+    // The layout version sits in the file's header, a big-endian word at byte 60.
+    std::string original = readWholeFile(file);
+    ASSERT_GE(original.size(), 64u);
+    ASSERT_EQ(original.substr(60, 4), std::string("\0\0\0\1", 4));
+    original[63] = '\2';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
+    Outcome game =
+        run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
+             (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
+    EXPECT_EQ(game.code, 1) << game.err;
+    const nlohmann::json summary =
+        nlohmann::json::parse(testing::lastLine(game.out), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << game.out;
+    EXPECT_EQ(summary["wallet"], 10050);  // the stored 50, then P's 10000
+    EXPECT_EQ(lines(game.err),
+              (std::vector<std::string>{
+                  "warning: settings file " + file.string() +
+                  " was written by a newer version of the game (layout 2): its values are read "
+                  "and the file is never changed; this run's changes are not saved"}));
+    EXPECT_TRUE(readWholeFile(file) == original) << "the file was changed";
+    for (const auto& item : fs::directory_iterator(data_)) {
+        EXPECT_EQ(item.path().filename().string().find("corrupt"), std::string::npos);
+    }
+    EXPECT_EQ(settings({"get", "TotalCoins"}).out, "50\n");
+}
+
 TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {
     struct Case {
         const char* name;

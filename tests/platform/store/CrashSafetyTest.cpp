@@ -238,10 +238,17 @@ protected:
         return ::stat((file().string() + "-wal").c_str(), &info) == 0 ? info.st_size : -1;
     }
 
-    // Waits until the log is larger than `size`; the moment it was seen to be.
-    std::chrono::steady_clock::time_point waitForWalPast(std::int64_t size) const {
+    // Waits until the log is larger than `size`, or the run `pid` has ended; the moment it was
+    // seen to be.
+    std::chrono::steady_clock::time_point waitForWalPast(std::int64_t size, pid_t pid) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (walSize() <= size && std::chrono::steady_clock::now() < until) {
+            siginfo_t info{};
+            // Looked at, not reaped: the caller waits for it.
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid) {
+                break;
+            }
         }
         return std::chrono::steady_clock::now();
     }
@@ -354,10 +361,10 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
     pid_t timed = start(0);
     // The log's own header comes first; past it, the first page is the camera's commit.
     constexpr std::int64_t kWalHeader = 32;
-    const auto cameraSeen = waitForWalPast(kWalHeader);
+    const auto cameraSeen = waitForWalPast(kWalHeader, timed);
     // The commit's last page follows within microseconds; the finish comes frames later.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const auto finishSeen = waitForWalPast(walSize());
+    const auto finishSeen = waitForWalPast(walSize(), timed);
     int timedStatus = 0;
     waitpid(timed, &timedStatus, 0);
     ASSERT_EQ(readState(file()), whole);
@@ -374,11 +381,12 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
                                                        static_cast<double>(finishEnd + 3));
     int keptBefore = 0;
     int keptWhole = 0;
-    for (int kill = 0; kill < kills; ++kill) {
+    int missed = 0;  // the run ended first: a busy machine held the test back
+    for (int kill = 0; kill < kills;) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         freshStore();
         pid_t pid = start(0);
-        const auto cameraAt = waitForWalPast(kWalHeader);
+        const auto cameraAt = waitForWalPast(kWalHeader, pid);
         const double micros =
             (frameOfKill(random) - static_cast<double>(cameraFrame)) * frameMicros;
         std::this_thread::sleep_until(cameraAt +
@@ -386,8 +394,14 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill: " << status;
         const StoreState after = readState(file(), SettingsStore::Access::ReadWrite);
+        if (!WIFSIGNALED(status)) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_EQ(after, whole) << shown(after);
+            ASSERT_LT(++missed, std::max(3, kills / 10)) << "too many runs ended before the kill";
+            continue;
+        }
+        ++kill;
         if (after == before) {
             ++keptBefore;
         } else if (after == whole) {
@@ -396,8 +410,10 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
             FAIL() << "part of the finish: " << shown(after);
         }
     }
-    std::printf("finish kills: %d left the store before the finish, %d the whole finish\n",
-                keptBefore, keptWhole);
+    std::printf(
+        "finish kills: %d left the store before the finish, %d the whole finish; %d runs ended "
+        "before their kill\n",
+        keptBefore, keptWhole, missed);
     EXPECT_EQ(keptBefore + keptWhole, kills);
 }
 

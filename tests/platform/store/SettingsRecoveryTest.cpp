@@ -67,7 +67,7 @@ const std::vector<BadFile>& badFiles() {
          [](const fs::path& f) { runSql(f, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
         {"UnknownLayoutVersion",
          [](const fs::path& f) {
-             runSql(f, (std::string(kLayout) + "PRAGMA user_version = 99;").c_str());
+             runSql(f, (std::string(kLayout) + "PRAGMA user_version = -1;").c_str());
          }},
         {"KnownVersionWithoutTheTable",
          [](const fs::path& f) { runSql(f, "CREATE TABLE other(x); PRAGMA user_version = 1;"); }},
@@ -250,6 +250,94 @@ TEST_F(StoreUnreadableFileTest, AReadOnlyOpenNeverMovesOrCreatesAnything) {
     EXPECT_TRUE(movedCopies().empty());
     EXPECT_TRUE(test::readBytes(file()) == garbage(4096));
 }
+
+// A file a newer version of the game wrote: read as far as this version understands it, and
+// never moved, changed or written, whichever way it is opened.
+struct NewerFile {
+    const char* name;
+    std::string sql;
+    SettingsStore::Access access;
+    bool valuesRead;
+    std::vector<std::string> keys;  // what the store then holds
+};
+
+void PrintTo(const NewerFile& newerFile, std::ostream* os) {
+    *os << newerFile.name;
+}
+
+const std::string kNewerRows = std::string(kLayout) +
+                               "INSERT INTO settings VALUES('Unlock', 0, 5);"
+                               "INSERT INTO settings VALUES('name', 2, 'Ana');"
+                               "INSERT INTO settings VALUES('lapGhost', 7, x'0102');"
+                               "PRAGMA user_version = 2;";
+const std::string kNewerWithoutTable =
+    "CREATE TABLE values2(k, v); INSERT INTO values2 VALUES('Unlock', 5);"
+    "PRAGMA user_version = 3;";
+
+const NewerFile kNewerFiles[] = {
+    {"ForTheGame", kNewerRows, SettingsStore::Access::ReadWrite, true, {"Unlock", "name"}},
+    {"ForTheTool", kNewerRows, SettingsStore::Access::ReadOnly, true, {"Unlock", "name"}},
+    {"WithoutOurTableForTheGame", kNewerWithoutTable, SettingsStore::Access::ReadWrite, false, {}},
+    {"WithoutOurTableForTheTool", kNewerWithoutTable, SettingsStore::Access::ReadOnly, false, {}},
+};
+
+class StoreNewerLayoutTest : public testing::TestWithParam<NewerFile> {
+protected:
+    fs::path file() const { return settingsFileIn(folder_.path()); }
+
+    test::TempFolder folder_;
+    Log log_{false};
+};
+
+TEST_P(StoreNewerLayoutTest, IsReadNeverWrittenAndSaidOnce) {
+    const NewerFile& c = GetParam();
+    runSql(file(), c.sql.c_str());
+    const std::string original = test::readBytes(file());
+    {
+        SettingsStore store(log_);
+        store.open(file(), c.access);
+        EXPECT_EQ(store.isOpen(), c.valuesRead);
+        std::vector<std::string> keys;
+        for (const auto& entry : store.entries()) {
+            keys.push_back(entry.key);
+        }
+        EXPECT_EQ(keys, c.keys);
+        if (c.valuesRead) {
+            EXPECT_EQ(store.getInt("Unlock", 0), 5);
+            EXPECT_EQ(store.getText("name", ""), "Ana");
+        }
+        // Changes live for the run, and are never committed.
+        store.setInt("Unlock", 6);
+        store.deleteKey("name");
+        for (int frame = 0; frame < 3; ++frame) {
+            store.save();
+        }
+        EXPECT_EQ(store.getInt("Unlock", 0), 6);
+        EXPECT_TRUE(store.isDirty());
+        EXPECT_EQ(store.commitCount(), 0u);
+        EXPECT_NE(store.problem().find("newer version of the game (layout "), std::string::npos)
+            << store.problem();
+        store.deleteAll();
+        store.save();
+    }
+    EXPECT_TRUE(test::readBytes(file()) == original) << "the file was changed";
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder_.path())) {
+        names.push_back(item.path().filename().string());
+        EXPECT_EQ(names.back().find("corrupt"), std::string::npos) << names.back();
+    }
+    ASSERT_EQ(log_.recent().size(), 1u);
+    const std::string& line = log_.recent().front();
+    EXPECT_TRUE(line.starts_with("warning: settings file " + file().string() +
+                                 " was written by a newer version of the game (layout "))
+        << line;
+    EXPECT_NE(line.find("never changed"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreNewerLayoutTest, testing::ValuesIn(kNewerFiles),
+                         [](const testing::TestParamInfo<NewerFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A healthy file on a disk that fails: at start-up, or while the game runs.
 struct DiskFault {

@@ -1,6 +1,7 @@
 #include "platform/store/SettingsTool.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 #include <string>
@@ -190,6 +191,57 @@ TEST(StoreToolFailureTest, ReadingCommandsNeverCreateMoveOrChangeTheFile) {
                             std::filesystem::directory_iterator()),
               1);
     EXPECT_TRUE(test::readBytes(settingsFileIn(data)) == broken);
+}
+
+TEST(StoreToolFailureTest, ANewerGamesStoreIsListedAndReadButNeverChanged) {
+    test::TempFolder folder;
+    const auto file = settingsFileIn(folder.path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY, type INTEGER, value);"
+                           "INSERT INTO settings VALUES('Unlock', 0, 5);"
+                           "INSERT INTO settings VALUES('name', 2, 'Ana');"
+                           "PRAGMA user_version = 2;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string original = test::readBytes(file);
+    const std::string refused =
+        "written by a newer version of the game (layout 2) and is only read";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string errFragment;
+    };
+    const Case cases[] = {
+        {{"list"}, 0, "Unlock\tint\t5\nname\ttext\tAna\n", ""},
+        {{"get", "Unlock"}, 0, "5\n", ""},
+        {{"set", "Unlock", "int", "6"}, 1, "", refused},
+        {{"delete", "name"}, 1, "", refused},
+        {{"clear"}, 1, "", refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Log log(false);
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"--data-dir", folder.path().string()});
+        Result result = runTool(args, folder.path(), log);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.out);
+        if (c.errFragment.empty()) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find(c.errFragment), std::string::npos) << result.err;
+        }
+        // The tool says what it found once, as a warning.
+        ASSERT_EQ(log.recent().size(), 1u);
+        EXPECT_NE(log.recent().front().find("was written by a newer version of the game"),
+                  std::string::npos)
+            << log.recent().front();
+        EXPECT_TRUE(test::readBytes(file) == original) << "the file was changed";
+    }
 }
 
 }  // namespace
