@@ -31,7 +31,9 @@ Failure failureOf(sqlite3* db, int code) {
     if ((code & 0xff) == SQLITE_BUSY) {
         what += " (the settings tool or another copy of the game holds it)";
     }
-    return {std::move(what), isContentFault(code)};
+    Failure failure{std::move(what), isContentFault(code)};
+    failure.code = code;
+    return failure;
 }
 
 Failure badContent(std::string what) {

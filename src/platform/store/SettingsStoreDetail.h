@@ -1,7 +1,8 @@
 #pragma once
 // Private to platform/store: what the parts of SettingsStore share. SettingsStore.cpp holds
-// the statements every part runs and the commit queue, SettingsStoreOpen.cpp opening the file
-// and moving a bad one aside, SettingsStoreRead.cpp reading rows and values.
+// the statements every part runs and the commit queue, SettingsStoreOpen.cpp creating and
+// opening the file and moving a bad one aside, SettingsStoreReadOnly.cpp reading a file
+// without changing it, SettingsStoreRead.cpp reading rows and values.
 #include <sqlite3.h>
 
 #include <chrono>
@@ -26,6 +27,9 @@ namespace settings_detail {
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// Bumped whenever the table layout changes, so an older game can tell it cannot read the file.
+constexpr std::int64_t kSchemaVersion = 1;
+
 // Stored in the type column; never renumber.
 constexpr std::int64_t kIntCode = 0;
 constexpr std::int64_t kFloatCode = 1;
@@ -49,6 +53,7 @@ struct Failure {
     // The layout of a file written by a newer version of the game, 0 for others: such a file
     // is never moved or changed, only read.
     std::int64_t newerLayout = 0;
+    int code = SQLITE_OK;  // SQLite's, when it said what failed
 };
 
 // A statement the store saves with, prepared when first run: a session that never saves
@@ -78,6 +83,23 @@ Failure badContent(std::string what);
 std::optional<Failure> prepare(sqlite3* db, const char* sql, Statement& out);
 // Runs a prepared statement to completion, ignoring any rows, and leaves it ready to reuse.
 std::optional<Failure> runToEnd(sqlite3* db, sqlite3_stmt* statement);
+// Checks and statements both ways of opening use (SettingsStoreOpen.cpp).
+std::optional<Failure> runOnce(sqlite3* db, const char* sql);
+std::optional<Failure> readInteger(sqlite3* db, const char* sql, std::int64_t& out);
+std::optional<Failure> checkTable(sqlite3* db);
+Failure newerLayout(std::int64_t version, std::string_view why);
+std::optional<Failure> checkHeader(const std::filesystem::path& file);
+
+// What a read without writing found (SettingsStoreReadOnly.cpp).
+struct ReadResult {
+    Values values;
+    std::int64_t version = 0;
+    // Read from the file alone, without its journal: its latest commits may be missing.
+    bool withoutJournal = false;
+};
+std::optional<Failure> readWithoutWriting(const std::filesystem::path& file, int lockWaitMs,
+                                          ReadResult& out);
+
 // A newer layout may hold rows of types this version does not know; those are skipped, where
 // in our own layout they mean the file is damaged.
 std::optional<Failure> loadAll(sqlite3* db, Values& out, bool skipUnknownRows = false);
@@ -126,10 +148,13 @@ struct SettingsStore::Impl {
 
     // Opening and recovery (SettingsStoreOpen.cpp).
     void adopt(Values loaded);
-    void unusable(const std::string& why);
+    void unusable(const std::string& why, bool valuesRead = false);
     std::optional<Failure> readValues(int lockWaitMs);
     void keepNewerLayout(std::int64_t layout, bool valuesRead);
     bool openReadOnlyFile();
+    bool keepOnlyReading(const Failure& failure, int lockWaitMs);
+    bool readInstead(const Failure& failure, bool existed, int lockWaitMs);
+    bool replaceBadFile(const Failure& failure, Connection& opened, Values& loaded, int lockWaitMs);
     bool tryOpen(int lockWaitMs);
 
     // The commit queue (SettingsStore.cpp).

@@ -2,7 +2,11 @@
 // file whose content is bad is moved aside; every other failure leaves it where it is.
 #include "platform/store/SettingsStore.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,16 +22,9 @@
 
 namespace cr {
 
-using namespace settings_detail;
-
-namespace {
+namespace settings_detail {
 
 namespace fs = std::filesystem;
-
-// Bumped whenever the table layout changes, so an older game can tell it cannot read the file.
-constexpr std::int64_t kSchemaVersion = 1;
-// Another process (the settings tool) may hold the write lock for a moment.
-constexpr int kBusyTimeoutMs = 1000;
 
 std::optional<Failure> runOnce(sqlite3* db, const char* sql) {
     Statement statement;
@@ -68,6 +65,39 @@ std::optional<Failure> checkTable(sqlite3* db) {
     }
     return tables == 1 ? std::nullopt : std::optional(badContent("its settings table is missing"));
 }
+
+// SQLite would already act on a foreign file's -wal and -shm while finding out it is not a
+// database, so that case is caught from the header before SQLite sees the file. Beside a
+// journal the header may be half-written: SQLite rolls the journal back before it means anything.
+std::optional<Failure> checkHeader(const fs::path& file) {
+    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::error_code ec;
+    if (fs::file_size(file.string() + "-journal", ec) > 0 && !ec) {
+        return std::nullopt;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                       &std::fclose);
+    if (!in) {
+        return std::nullopt;  // missing, or left for SQLite to report
+    }
+    char header[16] = {};
+    const std::size_t size = std::fread(header, 1, sizeof header, in.get());
+    if (size == 0 || std::string_view(header, size) == kMagic) {
+        return std::nullopt;  // an empty file is a valid new database
+    }
+    return badContent("file is not a database");
+}
+
+}  // namespace settings_detail
+
+using namespace settings_detail;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Another process (the settings tool) may hold the write lock for a moment.
+constexpr int kBusyTimeoutMs = 1000;
 
 // Inside one write transaction so two processes starting at once agree on the layout.
 std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
@@ -114,59 +144,11 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
     return runOnce(db, "COMMIT");
 }
 
-// The read-only twin of checkOrCreateSchema: a fresh file without the table reads as empty.
-// A newer layout is read as far as it keeps our table.
-std::optional<Failure> checkSchemaReadOnly(sqlite3* db, bool& hasTable, std::int64_t& version) {
-    if (auto failure = readInteger(db, "PRAGMA user_version", version)) {
-        return failure;
-    }
-    if (version == kSchemaVersion) {
-        hasTable = true;
-        return checkTable(db);
-    }
-    if (version > kSchemaVersion) {
-        hasTable = true;
-        if (checkTable(db)) {
-            return newerLayout(version, " and has no settings table this version can read");
-        }
-        return std::nullopt;
-    }
-    if (version != 0) {
-        return badContent("unknown layout version " + std::to_string(version));
-    }
-    std::int64_t objects = 0;
-    if (auto failure = readInteger(db, "SELECT count(*) FROM sqlite_master", objects)) {
-        return failure;
-    }
-    if (objects != 0) {
-        return badContent("it holds tables of some other layout");
-    }
-    hasTable = false;
-    return std::nullopt;
-}
-
-std::optional<Failure> openReadOnly(const fs::path& file, Connection& conn, Values& out,
-                                    int lockWaitMs, std::int64_t& version) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    conn.db.reset(raw);
-    if (rc != SQLITE_OK) {
-        return failureOf(raw, rc);
-    }
-    sqlite3* db = conn.db.get();
-    sqlite3_busy_timeout(db, lockWaitMs);
-    bool hasTable = false;
-    if (auto failure = checkSchemaReadOnly(db, hasTable, version)) {
-        return failure;
-    }
-    return hasTable ? loadAll(db, out, version > kSchemaVersion) : std::nullopt;
-}
-
 std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Values& out,
                                       int lockWaitMs) {
     sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Never created here: a new file is made whole first (createWhole).
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     conn.db.reset(raw);  // a handle is returned even on failure and must be closed
     if (rc != SQLITE_OK) {
         return failureOf(raw, rc);
@@ -193,6 +175,87 @@ std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Va
     return std::nullopt;
 }
 
+Failure systemFailure(std::string_view what, int error) {
+    return {std::string(what) + ": " + std::generic_category().message(error), false};
+}
+
+bool syncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Puts the finished file in place unless one is already there (another copy of the game made
+// it first, and that one is kept). A folder without hard links takes a rename.
+std::optional<Failure> linkIntoPlace(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0 || errno == EEXIST) {
+        return std::nullopt;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS) {
+        return systemFailure("cannot put the new file in place", errno);
+    }
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        return std::nullopt;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return systemFailure("cannot put the new file in place", errno);
+    }
+    return std::nullopt;
+}
+
+// A new file is made whole under a name of its own in the same folder, synced, and only then
+// put in place, so a kill leaves no file or a whole one, never a half-made one with a hot
+// journal. A kill before that leaves the unfinished settings.db.new-* file, which nothing reads.
+std::optional<Failure> createWhole(const fs::path& file) {
+    std::string temp = file.string() + ".new-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return systemFailure("cannot create a file in its folder", errno);
+    }
+    ::close(fd);
+    struct Remover {
+        const std::string& temp;
+        ~Remover() {
+            for (std::string_view tail : {"", "-journal", "-wal", "-shm"}) {
+                ::unlink((temp + std::string(tail)).c_str());
+            }
+        }
+    } remover{temp};
+    {
+        Connection conn;
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        conn.db.reset(raw);
+        if (rc != SQLITE_OK) {
+            return failureOf(raw, rc);
+        }
+        // No other process knows this file yet: it needs no journal while it is built.
+        if (auto failure = runOnce(raw, "PRAGMA journal_mode = OFF")) {
+            return failure;
+        }
+        if (auto failure = checkOrCreateSchema(raw)) {
+            return failure;
+        }
+        if (auto failure = runOnce(raw, "PRAGMA journal_mode = WAL")) {
+            return failure;
+        }
+    }
+    if (!syncPath(temp, O_RDONLY)) {
+        return systemFailure("cannot sync the new file", errno);
+    }
+    if (auto failure = linkIntoPlace(temp, file)) {
+        return failure;
+    }
+    // The new name must survive a power cut as well as the content.
+    syncPath(file.has_parent_path() ? file.parent_path() : fs::path("."), O_RDONLY | O_DIRECTORY);
+    return std::nullopt;
+}
+
 // A missing file in a folder that could be made is simply empty; a path through a file is not.
 bool folderUsable(const fs::path& file) {
     std::error_code ec;
@@ -206,23 +269,6 @@ bool folderUsable(const fs::path& file) {
         }
     }
     return true;
-}
-
-// SQLite would already act on a foreign file's -wal and -shm while finding out it is not a
-// database, so that case is caught from the header before SQLite sees the file.
-std::optional<Failure> checkHeader(const fs::path& file) {
-    static constexpr std::string_view kMagic("SQLite format 3\0", 16);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
-                                                       &std::fclose);
-    if (!in) {
-        return std::nullopt;  // missing, or left for SQLite to report
-    }
-    char header[16] = {};
-    const std::size_t size = std::fread(header, 1, sizeof header, in.get());
-    if (size == 0 || std::string_view(header, size) == kMagic) {
-        return std::nullopt;  // an empty file is a valid new database
-    }
-    return badContent("file is not a database");
 }
 
 std::string utcTimestamp() {
@@ -254,7 +300,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         error = ec.message();
         return std::nullopt;
     }
-    for (std::string_view companion : {"-wal", "-shm"}) {
+    for (std::string_view companion : {"-wal", "-shm", "-journal"}) {
         fs::path from = withSuffix(file, companion);
         if (fs::exists(fs::symlink_status(from, ec))) {
             fs::rename(from, withSuffix(target, companion), ec);
@@ -286,7 +332,7 @@ void SettingsStore::Impl::adopt(Values loaded) {
 }
 
 // Reported once for a run of failures; later attempts stay quiet until one succeeds.
-void SettingsStore::Impl::unusable(const std::string& why) {
+void SettingsStore::Impl::unusable(const std::string& why, bool valuesRead) {
     problem = why;
     if (saveFailing) {
         return;
@@ -294,6 +340,9 @@ void SettingsStore::Impl::unusable(const std::string& why) {
     saveFailing = true;
     if (access == SettingsStore::Access::ReadOnly) {
         log.error("cannot read settings file " + file.string() + ": " + why);
+    } else if (valuesRead) {
+        log.error("cannot write settings file " + file.string() + ": " + why +
+                  "; its values are read, changes are kept in memory and retried");
     } else {
         log.error("cannot use settings file " + file.string() + ": " + why +
                   "; the file is left as it is, changes are kept in memory and retried");
@@ -302,24 +351,23 @@ void SettingsStore::Impl::unusable(const std::string& why) {
 
 // Reads the values without changing the file; on success they are the store's.
 std::optional<Failure> SettingsStore::Impl::readValues(int lockWaitMs) {
-    Connection opened;
-    Values loaded;
-    std::int64_t version = 0;
-    auto failure = checkHeader(file);
-    if (!failure) {
-        failure = openReadOnly(file, opened, loaded, lockWaitMs, version);
-    }
-    if (failure) {
+    ReadResult read;
+    if (auto failure = readWithoutWriting(file, lockWaitMs, read)) {
         if (failure->newerLayout != 0) {
             keepNewerLayout(failure->newerLayout, false);
         }
         return failure;
     }
-    if (version > kSchemaVersion) {
-        keepNewerLayout(version, true);
+    if (read.withoutJournal) {
+        log.warning("settings file " + file.string() +
+                    " could not be read with its journal, so it was read alone: its latest "
+                    "changes may be missing");
+    }
+    if (read.version > kSchemaVersion) {
+        keepNewerLayout(read.version, true);
     }
     readFromFile = true;
-    adopt(std::move(loaded));
+    adopt(std::move(read.values));
     return std::nullopt;
 }
 
@@ -358,7 +406,54 @@ bool SettingsStore::Impl::openReadOnlyFile() {
     return true;
 }
 
-// One attempt at making the file usable; true when it is open.
+// A newer game's file is read, never written.
+bool SettingsStore::Impl::keepOnlyReading(const Failure& failure, int lockWaitMs) {
+    if (readValues(lockWaitMs)) {
+        keepNewerLayout(failure.newerLayout, false);
+    }
+    return false;
+}
+
+// A file that cannot be written for a reason other than its content is still read, once; the
+// changes wait in memory for the file to take them.
+bool SettingsStore::Impl::readInstead(const Failure& failure, bool existed, int lockWaitMs) {
+    if (existed && !readFromFile) {
+        // A lock was waited for already.
+        const bool busy = (failure.code & 0xff) == SQLITE_BUSY;
+        readValues(busy ? 0 : lockWaitMs);
+    }
+    if (!newerLayout) {
+        unusable(failure.what, readFromFile);
+    }
+    return false;
+}
+
+// Moves a file with bad content aside and puts a new one in its place.
+bool SettingsStore::Impl::replaceBadFile(const Failure& failure, Connection& opened, Values& loaded,
+                                         int lockWaitMs) {
+    std::string moveError;
+    auto movedTo = moveAside(file, moveError);
+    if (!movedTo) {
+        unusable("it is unreadable (" + failure.what + ") and could not be moved aside (" +
+                 moveError + ")");
+        return false;
+    }
+    log.warning("settings file " + file.string() + " is unreadable (" + failure.what +
+                "); moved it to " + movedTo->string() + " and starting from defaults");
+    loaded.clear();
+    auto fresh = createWhole(file);
+    if (!fresh) {
+        fresh = openConnection(file, opened, loaded, lockWaitMs);
+    }
+    if (fresh) {
+        opened = Connection{};
+        unusable("cannot create a fresh file (" + fresh->what + ")");
+        return false;
+    }
+    return true;
+}
+
+// One attempt at making the file usable; true when it can be written.
 bool SettingsStore::Impl::tryOpen(int lockWaitMs) {
     lastAttempt = std::chrono::steady_clock::now();
     if (access == SettingsStore::Access::ReadOnly) {
@@ -373,39 +468,27 @@ bool SettingsStore::Impl::tryOpen(int lockWaitMs) {
         }
     }
     const bool existed = fs::exists(fs::symlink_status(file, ec));
+    if (!existed) {
+        if (auto failure = createWhole(file)) {
+            unusable(failure->what);
+            return false;
+        }
+    }
     Connection opened;
     Values loaded;
     auto failure = checkHeader(file);
     if (!failure) {
         failure = openConnection(file, opened, loaded, lockWaitMs);
     }
-    if (failure && failure->newerLayout != 0) {
-        opened = Connection{};
-        if (readValues(lockWaitMs)) {
-            keepNewerLayout(failure->newerLayout, false);
-            return false;
-        }
-        return true;
-    }
     if (failure) {
-        opened = Connection{};  // closed before the file is moved
+        opened = Connection{};  // closed before the file is read again or moved
+        if (failure->newerLayout != 0) {
+            return keepOnlyReading(*failure, lockWaitMs);
+        }
         if (!existed || !failure->fileAtFault) {
-            unusable(failure->what);
-            return false;
+            return readInstead(*failure, existed, lockWaitMs);
         }
-        std::string moveError;
-        auto movedTo = moveAside(file, moveError);
-        if (!movedTo) {
-            unusable("it is unreadable (" + failure->what + ") and could not be moved aside (" +
-                     moveError + ")");
-            return false;
-        }
-        log.warning("settings file " + file.string() + " is unreadable (" + failure->what +
-                    "); moved it to " + movedTo->string() + " and starting from defaults");
-        loaded.clear();
-        if (auto fresh = openConnection(file, opened, loaded, lockWaitMs)) {
-            opened = Connection{};
-            unusable("cannot create a fresh file (" + fresh->what + ")");
+        if (!replaceBadFile(*failure, opened, loaded, lockWaitMs)) {
             return false;
         }
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/FailingDisk.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/SettingsTool.h"
 #include "platform/store/TempFolder.h"
 
 namespace cr {
@@ -96,20 +99,22 @@ const std::vector<BadFile>& badFiles() {
     return all;
 }
 
+std::vector<fs::path> movedCopiesIn(const fs::path& folder) {
+    static const std::regex name(R"(settings\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    std::vector<fs::path> found;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        if (std::regex_match(item.path().filename().string(), name)) {
+            found.push_back(item.path());
+        }
+    }
+    return found;
+}
+
 class StoreUnreadableFileTest : public testing::TestWithParam<BadFile> {
 protected:
     fs::path file() const { return settingsFileIn(folder_.path()); }
 
-    std::vector<fs::path> movedCopies() const {
-        static const std::regex name(R"(settings\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
-        std::vector<fs::path> found;
-        for (const auto& item : fs::directory_iterator(folder_.path())) {
-            if (std::regex_match(item.path().filename().string(), name)) {
-                found.push_back(item.path());
-            }
-        }
-        return found;
-    }
+    std::vector<fs::path> movedCopies() const { return movedCopiesIn(folder_.path()); }
 
     test::TempFolder folder_;
     Log log_{false};
@@ -186,10 +191,11 @@ TEST_F(StoreUnreadableFileTest, AFileLockedByAnotherProcessIsLeftInPlace) {
     SettingsStore blocked(log_);
     blocked.setLockWait(std::chrono::milliseconds(100));
     blocked.open(file());
-    EXPECT_FALSE(blocked.isOpen());
+    // Read, though it cannot be written for now.
+    EXPECT_TRUE(blocked.isOpen());
+    EXPECT_EQ(blocked.getInt("volume", 0), 7);
     EXPECT_TRUE(movedCopies().empty());
     EXPECT_TRUE(log_.contains("holds it")) << log_.recent().back();
-    // What it started with are defaults, never written over the file.
     blocked.setInt("coins", 3);
     blocked.save();
     EXPECT_TRUE(blocked.isDirty());
@@ -250,6 +256,125 @@ TEST_F(StoreUnreadableFileTest, AReadOnlyOpenNeverMovesOrCreatesAnything) {
     EXPECT_TRUE(movedCopies().empty());
     EXPECT_TRUE(test::readBytes(file()) == garbage(4096));
 }
+
+// A process killed amid a commit in the rollback-journal mode, as a first creation of the
+// file once was: its pages reached the file (the cache is too small to hold them), its hot
+// journal lies beside it. A reader may not roll it back in place, yet reads what was committed.
+struct HotJournal {
+    const char* name;
+    std::string committed;  // run to its end first
+    std::string killed;     // the commit the kill cut short
+    std::string list;       // what `settings list` shows afterwards
+};
+
+void PrintTo(const HotJournal& hotJournal, std::ostream* os) {
+    *os << hotJournal.name;
+}
+
+std::string manyRows(int count) {
+    std::string sql;
+    for (int i = 0; i < count; ++i) {
+        sql += "INSERT INTO settings VALUES('filler" + std::to_string(i) + "', 2, '" +
+               std::string(300, 'x') + "');";
+    }
+    return sql;
+}
+
+const HotJournal kHotJournals[] = {
+    {"FirstCreation", "",
+     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+     "PRAGMA user_version = 1;",
+     ""},
+    {"FirstCreationWithRows", "",
+     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);" +
+         manyRows(100) + "PRAGMA user_version = 1;",
+     ""},
+    {"ALaterCommit",
+     std::string(kLayout) +
+         "INSERT INTO settings VALUES('volume', 0, 7); INSERT INTO settings VALUES('name', 2, "
+         "'Ana'); PRAGMA user_version = 1;",
+     "UPDATE settings SET value = 8 WHERE key = 'volume'; DELETE FROM settings WHERE key = "
+     "'name';" +
+         manyRows(100),
+     "name\ttext\tAna\nvolume\tint\t7\n"},
+};
+
+void leaveHotJournal(const fs::path& file, const HotJournal& c) {
+    if (!c.committed.empty()) {
+        runSql(file, c.committed.c_str());
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        const std::string sql = "PRAGMA cache_size = -1; BEGIN IMMEDIATE; " + c.killed;
+        _exit(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(file.string() + "-journal"), 0u) << "no hot journal was left";
+}
+
+class StoreHotJournalTest : public testing::TestWithParam<HotJournal> {
+protected:
+    fs::path file() const { return settingsFileIn(folder_.path()); }
+
+    test::TempFolder folder_;
+    Log log_{false};
+};
+
+TEST_P(StoreHotJournalTest, ReadingCommandsReadWhatWasCommittedAndChangeNothing) {
+    leaveHotJournal(file(), GetParam());
+    const std::string original = test::readBytes(file());
+    const std::string journal = test::readBytes(file().string() + "-journal");
+    for (const char* verb : {"list", "get"}) {
+        SCOPED_TRACE(verb);
+        std::vector<std::string> args = {"--data-dir", folder_.path().string(), verb};
+        if (std::string(verb) == "get") {
+            args.push_back("volume");
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = runSettingsTool(args, out, err, log_);
+        const bool hasVolume = GetParam().list.find("volume") != std::string::npos;
+        if (std::string(verb) == "list") {
+            EXPECT_EQ(code, 0) << err.str();
+            EXPECT_EQ(out.str(), GetParam().list);
+            EXPECT_EQ(err.str(), "");
+        } else {
+            EXPECT_EQ(code, hasVolume ? 0 : 1) << err.str();
+            EXPECT_EQ(out.str(), hasVolume ? "7\n" : "");
+        }
+    }
+    EXPECT_TRUE(log_.recent().empty()) << log_.recent().front();
+    EXPECT_TRUE(test::readBytes(file()) == original) << "a reader changed the file";
+    EXPECT_TRUE(test::readBytes(file().string() + "-journal") == journal);
+}
+
+TEST_P(StoreHotJournalTest, TheGameRollsItBackAndKeepsTheFile) {
+    leaveHotJournal(file(), GetParam());
+    SettingsStore store(log_);
+    store.open(file());
+    ASSERT_TRUE(store.isOpen());
+    std::string list;
+    for (const auto& entry : store.entries()) {
+        list += entry.key + "\t" +
+                (entry.type == SettingsStore::Entry::Type::Int ? "int" : "text") + "\t" +
+                entry.value + "\n";
+    }
+    EXPECT_EQ(list, GetParam().list);
+    EXPECT_TRUE(movedCopiesIn(folder_.path()).empty());
+    EXPECT_TRUE(log_.recent().empty()) << log_.recent().front();
+    store.setInt("coins", 5);
+    store.save();
+    EXPECT_FALSE(store.isDirty());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreHotJournalTest, testing::ValuesIn(kHotJournals),
+                         [](const testing::TestParamInfo<HotJournal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A file a newer version of the game wrote: read as far as this version understands it, and
 // never moved, changed or written, whichever way it is opened.
