@@ -5,13 +5,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -154,6 +154,13 @@ std::optional<Failure> openConnection(const fs::path& file, Connection& conn, Va
         return failureOf(raw, rc);
     }
     sqlite3* db = conn.db.get();
+    // SQLite quietly opens a file it may not write read-only, and such a connection would fail
+    // every save even once the file can be written again.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        Failure failure{"the file may not be written", false};
+        failure.code = SQLITE_READONLY;
+        return failure;
+    }
     // Waits for the tool or a second copy of the game at start, then only briefly per save.
     sqlite3_busy_timeout(db, lockWaitMs);
     // FULL makes each commit durable across a power cut, not just a process crash.
@@ -212,8 +219,19 @@ std::optional<Failure> linkIntoPlace(const fs::path& from, const fs::path& to) {
 // put in place, so a kill leaves no file or a whole one, never a half-made one with a hot
 // journal. A kill before that leaves the unfinished settings.db.new-* file, which nothing reads.
 std::optional<Failure> createWhole(const fs::path& file) {
-    std::string temp = file.string() + ".new-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // Made with the mode SQLite gives the files it creates, under the user's umask.
+    std::random_device random;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char name[16];
+        std::snprintf(name, sizeof name, ".new-%08x", static_cast<unsigned>(random()));
+        temp = file.string() + name;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     if (fd < 0) {
         return systemFailure("cannot create a file in its folder", errno);
     }

@@ -159,18 +159,17 @@ std::optional<Failure> readWithoutWriting(const fs::path& file, int lockWaitMs, 
     ReadResult again;
     bool copied = false;
     auto second = readRecoveredCopy(file, again, copied);
-    if (!copied) {
+    if (!copied || (second && worthRecoveringElsewhere(*second))) {
         again = ReadResult{};
         second = readDatabase(fileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, again);
         again.withoutJournal = true;
     }
-    if (second && !second->fileAtFault && second->newerLayout == 0) {
-        return failure;  // the first reason is the one to give
-    }
     if (!second) {
         out = std::move(again);
+        return std::nullopt;
     }
-    return second;
+    // What the content is beats why the first way failed; otherwise that first reason stands.
+    return second->fileAtFault || second->newerLayout != 0 ? second : failure;
 }
 
 }  // namespace cr::settings_detail

@@ -2,6 +2,7 @@
 // leaves behind, and recorded input. Every run gets a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/input/TimelineFormat.h"
+#include "platform/store/ReadOnlyFiles.h"
 #include "support/GameBinary.h"
 #include "support/GameBinaryTest.h"
 
@@ -128,6 +130,39 @@ TEST_F(AppRunTest, ANewerGamesStoreIsPlayedWithButNeverChanged) {
         EXPECT_EQ(item.path().filename().string().find("corrupt"), std::string::npos);
     }
     EXPECT_EQ(settings({"get", "TotalCoins"}).out, "50\n");
+}
+
+// A store nobody may write, as on a read-only mount: the run plays with what it holds, says
+// once that it cannot write it, and exits with code 1; the tool still lists it.
+TEST_F(AppRunTest, AStoreThatCannotBeWrittenIsPlayedWithAndStillListed) {
+    ASSERT_EQ(settings({"set", "TotalCoins", "int", "50"}).code, 0);
+    const fs::path file = data_ / "settings.db";
+    const std::string original = readWholeFile(file);
+    test::ReadOnlyFiles readOnly({file, data_});
+    if (!readOnly.applied()) {
+        GTEST_SKIP() << "this file system cannot make files read-only for root";
+    }
+    Outcome game =
+        run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
+             (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
+    EXPECT_EQ(game.code, 1) << game.err;
+    const nlohmann::json summary =
+        nlohmann::json::parse(testing::lastLine(game.out), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << game.out;
+    EXPECT_EQ(summary["wallet"], 10050);  // the stored 50, then P's 10000
+    const std::string said = "error: cannot write settings file " + file.string() +
+                             ": the file may not be written; its values are read, changes are "
+                             "kept in memory and retried";
+    const auto saidLines = lines(game.err);
+    EXPECT_EQ(std::count(saidLines.begin(), saidLines.end(), said), 1) << game.err;
+
+    Outcome list = settings({"list"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, "TotalCoins\tint\t50\n");
+    Outcome set = settings({"set", "TotalCoins", "int", "60"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("could not save " + file.string()), std::string::npos) << set.err;
+    EXPECT_TRUE(readWholeFile(file) == original) << "the file was changed";
 }
 
 TEST_F(AppRunTest, BadRunsExitWithCode2AndSayWhy) {

@@ -16,6 +16,7 @@ public:
         int read = SQLITE_OK;   // e.g. SQLITE_IOERR_READ
         int write = SQLITE_OK;  // e.g. SQLITE_FULL
         int sync = SQLITE_OK;   // e.g. SQLITE_IOERR_FSYNC
+        int shm = SQLITE_OK;    // mapping a log's index, e.g. SQLITE_IOERR_SHMSIZE on a full disk
     };
 
     FailingDisk() {
@@ -110,7 +111,10 @@ private:
         };
         if (version >= 2) {
             m.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-                return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+                int fault = faultsOf(f).shm;
+                return fault != SQLITE_OK
+                           ? fault
+                           : real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
             };
             m.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
                 return real(f)->pMethods->xShmLock(real(f), offset, n, flags);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/FailingDisk.h"
+#include "platform/store/ReadOnlyFiles.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SettingsTool.h"
 #include "platform/store/TempFolder.h"
@@ -464,10 +466,130 @@ INSTANTIATE_TEST_SUITE_P(All, StoreNewerLayoutTest, testing::ValuesIn(kNewerFile
                              return std::string(info.param.name);
                          });
 
+// A healthy store in a folder nobody may write, as on a read-only mount: left by a game that
+// closed it, or by one killed after its last commit (the commit then sits in the write-ahead
+// log, with or without the log's index beside it).
+struct ReadOnlyStore {
+    const char* name;
+    bool killed;
+    bool keepIndex;
+};
+
+void PrintTo(const ReadOnlyStore& readOnlyStore, std::ostream* os) {
+    *os << readOnlyStore.name;
+}
+
+const ReadOnlyStore kReadOnlyStores[] = {
+    {"Closed", false, true},
+    {"AfterAKilledRun", true, true},
+    {"AfterAKilledRunWithoutTheLogIndex", true, false},
+};
+
+class StoreReadOnlyFolderTest : public testing::TestWithParam<ReadOnlyStore> {
+protected:
+    fs::path file() const { return settingsFileIn(folder_.path()); }
+
+    void seed() {
+        pid_t pid = fork();
+        if (pid == 0) {
+            Log log(false);
+            SettingsStore store(log);
+            store.open(file());
+            store.setInt("volume", 7);
+            store.setText("name", "Ana");
+            store.save();
+            if (GetParam().killed) {
+                _exit(store.isDirty() ? 1 : 0);  // no close: the log is never folded back
+            }
+        }
+        if (pid == 0) {
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(fs::exists(file().string() + "-wal"), GetParam().killed);
+        if (!GetParam().keepIndex) {
+            fs::remove(file().string() + "-shm");
+        }
+    }
+
+    // Every file in the folder with its bytes.
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> all;
+        for (const auto& item : fs::directory_iterator(folder_.path())) {
+            all[item.path().filename().string()] = test::readBytes(item.path());
+        }
+        return all;
+    }
+
+    std::vector<fs::path> everything() const {
+        std::vector<fs::path> paths = {folder_.path()};
+        for (const auto& item : fs::directory_iterator(folder_.path())) {
+            paths.push_back(item.path());
+        }
+        return paths;
+    }
+
+    test::TempFolder folder_;
+    Log log_{false};
+};
+
+TEST_P(StoreReadOnlyFolderTest, IsReadByTheToolAndTheGameWhoseChangesWaitForItToBeWritable) {
+    seed();
+    const auto before = contents();
+    SettingsStore game(log_);
+    game.setRetryInterval(std::chrono::milliseconds(0));
+    {
+        test::ReadOnlyFiles readOnly(everything());
+        if (!readOnly.applied()) {
+            GTEST_SKIP() << "this file system cannot make files read-only for root";
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        Log toolLog(false);
+        EXPECT_EQ(
+            runSettingsTool({"--data-dir", folder_.path().string(), "list"}, out, err, toolLog), 0)
+            << err.str();
+        EXPECT_EQ(out.str(), "name\ttext\tAna\nvolume\tint\t7\n");
+        EXPECT_EQ(err.str(), "");
+
+        game.open(file());
+        EXPECT_TRUE(game.isOpen());
+        EXPECT_EQ(game.getInt("volume", 0), 7);
+        EXPECT_EQ(game.getText("name", ""), "Ana");
+        game.setInt("coins", 5);
+        for (int frame = 0; frame < 3; ++frame) {
+            game.save();
+        }
+        EXPECT_TRUE(game.isDirty());
+        ASSERT_EQ(log_.recent().size(), 1u);
+        EXPECT_TRUE(log_.recent().front().starts_with("error: cannot write settings file " +
+                                                      file().string() + ": "))
+            << log_.recent().front();
+        EXPECT_NE(log_.recent().front().find("its values are read"), std::string::npos);
+        EXPECT_TRUE(contents() == before) << "a read-only file was changed";
+    }
+    game.save();
+    EXPECT_FALSE(game.isDirty());
+    Log quiet(false);
+    SettingsStore later(quiet);
+    later.open(file(), SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(later.getInt("volume", 0), 7);
+    EXPECT_EQ(later.getText("name", ""), "Ana");
+    EXPECT_EQ(later.getInt("coins", 0), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StoreReadOnlyFolderTest, testing::ValuesIn(kReadOnlyStores),
+                         [](const testing::TestParamInfo<ReadOnlyStore>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A healthy file on a disk that fails: at start-up, or while the game runs.
 struct DiskFault {
     const char* name;
     test::FailingDisk::Faults faults;
+    bool readAtStart;  // the file's values are still read, though it cannot be written
 };
 
 void PrintTo(const DiskFault& fault, std::ostream* os) {
@@ -475,12 +597,15 @@ void PrintTo(const DiskFault& fault, std::ostream* os) {
 }
 
 const DiskFault kDiskFaults[] = {
-    {"IoErrorOnRead", {.read = SQLITE_IOERR_READ}},
-    {"DiskFull", {.write = SQLITE_FULL}},
-    {"FailedSync", {.sync = SQLITE_IOERR_FSYNC}},
-    {"TooFewFileHandles", {.open = SQLITE_CANTOPEN}},
+    {"IoErrorOnRead", {.read = SQLITE_IOERR_READ}, false},
+    {"DiskFull", {.write = SQLITE_FULL}, true},
+    // A full disk refuses a reader the log's index too: the file is then read alone.
+    {"DiskFullEvenForTheLogIndex", {.write = SQLITE_FULL, .shm = SQLITE_IOERR_SHMSIZE}, true},
+    {"FailedSync", {.sync = SQLITE_IOERR_FSYNC}, true},
+    {"TooFewFileHandles", {.open = SQLITE_CANTOPEN}, false},
     {"EverythingFails",
-     {.open = SQLITE_IOERR, .read = SQLITE_IOERR, .write = SQLITE_IOERR, .sync = SQLITE_IOERR}},
+     {.open = SQLITE_IOERR, .read = SQLITE_IOERR, .write = SQLITE_IOERR, .sync = SQLITE_IOERR},
+     false},
 };
 
 class StoreFailingDiskTest : public testing::TestWithParam<DiskFault> {
@@ -533,9 +658,11 @@ TEST_P(StoreFailingDiskTest, AtStartUpTheFileIsKeptAndChangesAreRetriedUntilThey
     {
         disk_.faults = GetParam().faults;
         store.open(file());
-        if (store.isOpen()) {
+        EXPECT_EQ(store.isOpen(), GetParam().readAtStart);
+        if (GetParam().readAtStart) {
             // Opened on a failing disk: what it read must be the file's values.
             EXPECT_EQ(store.getInt("volume", 0), 7);
+            EXPECT_EQ(store.getText("name", ""), "Ana");
         }
         store.setInt("coins", 5);
         for (int frame = 0; frame < 3; ++frame) {
