@@ -54,9 +54,7 @@ void Ace_IngameUiControl::start() {
 
 void Ace_IngameUiControl::onDestroy() {
     // A finish held by this level never outlives it.
-    if (SettingsStore* store = engine().find<SettingsStore>()) {
-        store->releaseCommits();
-    }
+    engine().get<SettingsStore>().releaseCommits();
 }
 
 void Ace_IngameUiControl::lateUpdate() {
