@@ -2,8 +2,9 @@
 // Stored settings: typed values (int, float or text) under case-sensitive text keys.
 // Guarantees: reads never touch the disk; save() commits all pending changes in one
 // transaction or none of them (a failed commit keeps them pending); only a file whose content
-// is bad (not a database, damaged, of another layout) is moved aside and replaced; any other
-// failure leaves the file alone and is retried; nothing here throws.
+// is bad (not a database, damaged, of another layout) is moved aside and replaced; a newer
+// game's file is only read; any other failure leaves the file alone, still read where it can
+// be, and is retried; nothing here throws.
 // Algorithm: an in-memory map mirrors one SQLite table; a dirty-key set drives each save.
 #include <chrono>
 #include <cstdint>
@@ -48,8 +49,9 @@ public:
     void setLockWait(std::chrono::milliseconds wait);  // for the next open()
     void setRetryInterval(std::chrono::milliseconds interval);
     const std::filesystem::path& file() const;
-    // False when no file could be opened or created: the store then works in memory and
-    // save() tries the file again (at most once a second) until it can be used.
+    // False when the file's values could not be read (nor a new file made): the store then
+    // works in memory. True too for a file read but not writable; either way save() tries the
+    // file again (at most once a second) until it can be written.
     bool isOpen() const;
     // Why the file could not be opened or the last save failed; empty when all is well.
     const std::string& problem() const;

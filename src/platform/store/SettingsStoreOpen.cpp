@@ -1,5 +1,6 @@
-// Opening the settings file: its layout is checked or created, its rows loaded, and only a
-// file whose content is bad is moved aside; every other failure leaves it where it is.
+// Opening the settings file: a missing one is made whole and put in place, its layout is
+// checked, its rows loaded, and only a file whose content is bad is moved aside; every other
+// failure leaves it where it is, and a file that cannot be written is read instead.
 #include "platform/store/SettingsStore.h"
 
 #include <errno.h>
@@ -220,12 +221,12 @@ std::optional<Failure> linkIntoPlace(const fs::path& from, const fs::path& to) {
 // journal. A kill before that leaves the unfinished settings.db.new-* file, which nothing reads.
 std::optional<Failure> createWhole(const fs::path& file) {
     // Made with the mode SQLite gives the files it creates, under the user's umask.
-    std::random_device random;
+    std::random_device entropy;
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char name[16];
-        std::snprintf(name, sizeof name, ".new-%08x", static_cast<unsigned>(random()));
+        std::snprintf(name, sizeof name, ".new-%08x", static_cast<unsigned>(entropy()));
         temp = file.string() + name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) {
