@@ -443,24 +443,40 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
     before["Camera"] = {SettingsStore::Entry::Type::Int, "1"};
     ASSERT_EQ(stateAfter(finishStart - 1), before);
 
-    // One frame's wall time, from a whole run: the camera's commit to the finish's.
-    freshStore();
-    pid_t timed = start(0);
-    // The log's own header comes first; past it, the first page is the camera's commit.
-    constexpr std::int64_t kWalHeader = 32;
-    const auto cameraSeen = waitForWalPast(kWalHeader, timed);
-    // The commit's last page follows within microseconds; the finish comes frames later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const auto finishSeen = waitForWalPast(walSize(), timed);
-    int timedStatus = 0;
-    waitpid(timed, &timedStatus, 0);
-    ASSERT_EQ(readState(file()), whole);
-    std::printf("finish timing: a frame takes %.1f us\n",
-                std::chrono::duration<double, std::micro>(finishSeen - cameraSeen).count() /
-                    static_cast<double>(finishEnd - cameraFrame));
+    // One frame's wall time, from a whole run: the log grows page by page within a commit, and
+    // between the camera's commit and the finish's nothing is written for many frames.
+    constexpr std::int64_t kWalHeader = 32;  // the log's own; its first page is the camera's
+    // Tried again while a busy machine hid one of the two from the test.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::int64_t>> growth;
+    for (int attempt = 0; attempt < 5 && growth.size() < 2; ++attempt) {
+        growth.clear();
+        freshStore();
+        pid_t timed = start(0);
+        for (std::int64_t size = kWalHeader;;) {
+            const auto seen = waitForWalPast(size, timed);
+            if (walSize() <= size) {
+                break;  // the run has ended
+            }
+            size = walSize();
+            growth.emplace_back(seen, size);
+        }
+        int timedStatus = 0;
+        waitpid(timed, &timedStatus, 0);
+        ASSERT_EQ(readState(file()), whole);
+    }
+    ASSERT_GE(growth.size(), 2u) << "the camera's and the finish's commits";
+    std::size_t finishGrew = 1;
+    for (std::size_t i = 2; i < growth.size(); ++i) {
+        if (growth[i].first - growth[i - 1].first >
+            growth[finishGrew].first - growth[finishGrew - 1].first) {
+            finishGrew = i;
+        }
+    }
     const double frameMicros =
-        std::chrono::duration<double, std::micro>(finishSeen - cameraSeen).count() /
+        std::chrono::duration<double, std::micro>(growth[finishGrew].first - growth[0].first)
+            .count() /
         static_cast<double>(finishEnd - cameraFrame);
+    std::printf("finish timing: a frame takes %.1f us\n", frameMicros);
 
     std::mt19937 random(20270104);  // fixed: a failure reproduces
     // Over the finish's frames, from just before the line to just after the commit.
@@ -482,6 +498,9 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
         int status = 0;
         waitpid(pid, &status, 0);
         const StoreState after = readState(file(), SettingsStore::Access::ReadWrite);
+        // A kill aimed early may fall before the camera's commit is whole: still before the
+        // finish.
+        const bool beforeFinish = after == before || after == seed;
         if (!WIFSIGNALED(status)) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             ASSERT_EQ(after, whole) << shown(after);
@@ -489,7 +508,7 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
             continue;
         }
         ++kill;
-        if (after == before) {
+        if (beforeFinish) {
             ++keptBefore;
         } else if (after == whole) {
             ++keptWhole;
