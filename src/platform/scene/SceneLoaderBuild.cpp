@@ -112,6 +112,10 @@ GameObject& Builder::buildPlainObject(const json& description, GameObject* paren
         name->get_ref<const std::string&>().empty()) {
         throw SceneError(context() + ": every object needs a \"name\"");
     }
+    if (++objectsBuilt_ > kMaxObjectsPerLoad) {
+        throw SceneError(context() + ": the scene expands to more than " +
+                         std::to_string(kMaxObjectsPerLoad) + " objects");
+    }
     GameObject& object = scene_.createObject(name->get<std::string>(), parent);
     if (prefabRoot) {
         origin.prefabRoot = &object;

@@ -33,6 +33,10 @@ namespace scene_detail {
 using json = nlohmann::json;
 
 inline constexpr int kMaxPrefabDepth = 16;
+// What one load may expand to: ten small prefabs of ten instances each would otherwise build
+// millions of objects and take the machine's memory before any other check could fail.
+inline constexpr std::size_t kMaxObjectsPerLoad = 250'000;
+inline constexpr std::size_t kMaxInstancesPerLoad = 50'000;
 
 // A load error; the message already names file, object and field.
 class SceneError : public std::runtime_error {
@@ -267,6 +271,8 @@ private:
     std::map<std::string, json> prefabs_;
     const Origin* origin_ = nullptr;  // of the field being bound
     bool bindAsBuilt_ = false;
+    std::size_t objectsBuilt_ = 0;
+    std::size_t instancesBuilt_ = 0;
     bool building_ = false;  // binding a field while objects are still being made
     bool deferred_ = false;  // that field asked for a reference
     RootIndex rootsByName_;

@@ -41,6 +41,10 @@ const json& Builder::prefabBody(const json& instance, const std::string& context
     if (depth > kMaxPrefabDepth) {
         throw SceneError(context + ": prefabs nest too deep (a prefab that contains itself?)");
     }
+    if (++instancesBuilt_ > kMaxInstancesPerLoad) {
+        throw SceneError(context + ": the scene expands to more than " +
+                         std::to_string(kMaxInstancesPerLoad) + " prefab instances");
+    }
     const std::string prefabFile = instance["prefab"].get<std::string>();
     const json& prefab = loadPrefab(prefabFile, context);
     if (!prefab.is_object()) {

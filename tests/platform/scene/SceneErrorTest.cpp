@@ -324,6 +324,26 @@ TEST_F(SceneErrorTest, AFailedLoadRunsNoComponentAndLeavesTheEngineAlone) {
     EXPECT_EQ(&engine_.scene(), &before);
 }
 
+// Ten instances of a prefab of ten instances of the next, and so on: a few kilobytes that
+// would build millions of objects. Both limits stop the load early and name the file.
+TEST_F(SceneErrorTest, WhatAFileExpandsToIsBounded) {
+    std::string wide;
+    for (int i = 0; i < 3000; ++i) {
+        wide += std::string(i == 0 ? "" : ", ") + R"({"prefab": "prefabs/wide_100.json"})";
+    }
+    const std::vector<BrokenScene> cases = {
+        {"nested instances",
+         objectList(R"({"prefab": "prefabs/bomb_0.json"})"),
+         {"prefabs/bomb_", "more than 50000 prefab instances"}},
+        {"instances of many objects",
+         R"({"objects": [)" + wide + "]}",
+         {"prefabs/wide_100.json", "more than 250000 objects"}},
+    };
+    for (const BrokenScene& broken : cases) {
+        expectRefused(broken);
+    }
+}
+
 TEST_F(SceneErrorTest, AMissingSceneFileIsNamed) {
     SceneLoadResult result = loader_.loadFile(engine_, "scenes/nowhere.json", "Nowhere", 0);
     EXPECT_EQ(result.scene, nullptr);
