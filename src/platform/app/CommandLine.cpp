@@ -29,13 +29,24 @@ bool parseSize(const std::string& text, WindowSizeOption& size) {
            size.height <= kLargestSide;
 }
 
+// Flags that each make sense alone but not together.
+std::string conflicts(const Options& o) {
+    if (o.levels && !o.autoplay) {
+        return "--levels counts the levels the autoplay plays: it needs --autoplay";
+    }
+    if (o.autoplay && o.inputFile) {
+        return "--autoplay and --input both play the run: give one of them";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string usageText() {
     return "usage: checkpoint-rush [--headless] [--scene NAME|INDEX] [--seconds S] [--frames N]\n"
            "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
-           "                       [--record FILE] [--seed N] [--size WxH] [--screenshot "
-           "FILE.png]\n"
+           "                       [--record FILE] [--seed N] [--size WxH]\n"
+           "                       [--screenshot FILE.png] [--autoplay [--levels N]]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -60,6 +71,19 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
         std::string text;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--autoplay") {
+            o.autoplay = true;
+        } else if (flag == "--levels") {
+            int n = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, n) || n < 1) {
+                parsed.error =
+                    "--levels needs a whole number of levels, 1 or more, not \"" + text + "\"";
+                break;
+            }
+            o.levels = n;
         } else if (flag == "--stop-after-input") {
             o.stopAfterInput = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -133,6 +157,9 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
             parsed.error = "unknown argument \"" + flag + "\"";
             break;
         }
+    }
+    if (parsed.error.empty()) {
+        parsed.error = conflicts(o);
     }
     return parsed;
 }

@@ -27,6 +27,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::optional<WindowSizeOption> size;       // the window's, in pixels; else 1280x720
     std::optional<std::string> screenshotFile;  // the last frame goes here as a PNG
+    bool autoplay = false;                      // the built-in player plays the run
+    std::optional<int> levels;                  // how many levels it plays; none: all
     bool help = false;
     // `checkpoint-rush settings ...`: the arguments after the word "settings".
     std::optional<std::vector<std::string>> settingsArgs;

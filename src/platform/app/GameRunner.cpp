@@ -126,7 +126,11 @@ struct RunLimits {
     std::optional<double> seconds;
     std::optional<long> frames;
     bool fixedStep = false;  // headless: time is frames times the fixed frame time
+    const AutoplaySource* autoplay = nullptr;  // ends the run when it is done
     bool reached(const Engine& engine) const {
+        if (autoplay != nullptr && autoplay->end()) {
+            return true;
+        }
         const Time& time = engine.time();
         if (frames && time.frameCount() >= *frames) {
             return true;
@@ -327,6 +331,10 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         say(stdout, usageText());
         return 0;
     }
+    if (options.autoplay && !setup.makeAutoplay) {
+        complain("--autoplay: this build has no player to run");
+        return 2;
+    }
     Log log;
     if (options.settingsArgs) {
         return runSettingsToolOnTerminal(*options.settingsArgs, log);
@@ -405,6 +413,23 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;
     SceneManager& scenes = game.scenes;
+    std::unique_ptr<AutoplaySource> autoplay;
+    if (options.autoplay) {
+        AutoplayRequest request;
+        request.levels = options.levels;
+        request.printLine = [](std::string_view line) {
+            say(stdout, std::string(line) + "\n");
+            std::fflush(stdout);
+        };
+        autoplay = setup.makeAutoplay(game, request, error);
+        if (!autoplay) {
+            complain(error);
+            engine.shutdown();
+            return 2;
+        }
+        // It plays as a recording would: through the feed, so --record keeps its events.
+        game.inputFeed.setSource(autoplay.get());
+    }
     game.app.setScreenSize(window ? window->size() : requestedSize);
     if (window) {
         // Only addresses the app has already checked as http(s) get here; the window hands
@@ -427,7 +452,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         engine.shutdown();
         return 2;
     }
-    RunLimits limits{options.seconds, options.frames, !window};
+    RunLimits limits{options.seconds, options.frames, !window, autoplay.get()};
     if (script && options.stopAfterInput) {
         // A last event in the largest frame there is: the frame count cannot go past it.
         const long last = script->lastFrame();
@@ -442,7 +467,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (window) {
         drawing.emplace(WindowDrawing{window->drawing(), overlays, adView});
     }
-    int code = runLoop(engine, game, window.get(), !script, limits, drawing ? &*drawing : nullptr);
+    int code = runLoop(engine, game, window.get(), !script && !autoplay, limits,
+                       drawing ? &*drawing : nullptr);
     if (options.screenshotFile &&
         !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
                               window.get(), overlays, content, log)) {
@@ -462,6 +488,14 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
     say(stdout, summary.dump() + "\n");
     std::fflush(stdout);
+    if (autoplay) {
+        if (const std::optional<AutoplayEnd> end = autoplay->end(); end && end->exitCode != 0) {
+            if (!end->message.empty()) {
+                complain(end->message);
+            }
+            code = code == 0 ? end->exitCode : code;
+        }
+    }
     if (progressLost && code == 0) {
         code = 1;
     }

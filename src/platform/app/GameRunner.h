@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Autoplay.h"
+
 namespace cr {
 
 class ComponentRegistry;
@@ -16,12 +18,15 @@ struct GameSetup {
     std::function<void(ComponentRegistry&)> registerComponents;
     // Adds the game's own entries to the one-line JSON summary printed at exit.
     std::function<void(Engine&, nlohmann::json&)> addToSummary;
+    // Builds the player that `--autoplay` runs; none: the flag is refused.
+    AutoplayMaker makeAutoplay;
 };
 
 // Returns the process exit code: 0 done (also when ended by SIGINT or SIGTERM, at the end of a
 // frame); 1 when settings changes could not all be saved or the recording could not be
 // written (said on stderr, after the summary line); 2 bad command line, an unwritable
-// --record path or a scene that cannot start.
+// --record path or a scene that cannot start; with --autoplay, the player's own code when it
+// gives up (3: no progress), said on stderr after the summary line.
 int runGame(const std::vector<std::string>& args, const GameSetup& setup);
 
 }  // namespace cr

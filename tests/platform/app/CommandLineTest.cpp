@@ -36,7 +36,25 @@ TEST(CommandLineTest, GoodLinesFillTheOptions) {
              EXPECT_FALSE(o.settingsArgs);
              EXPECT_FALSE(o.size);
              EXPECT_FALSE(o.screenshotFile);
+             EXPECT_FALSE(o.autoplay);
+             EXPECT_FALSE(o.levels);
          }},
+        {"the autoplay through every level",
+         {"--headless", "--autoplay"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.autoplay);
+             EXPECT_FALSE(o.levels);
+         }},
+        {"the autoplay through the first levels, recorded",
+         {"--autoplay", "--levels", "7", "--record", "run.json"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.autoplay);
+             EXPECT_EQ(o.levels, 7);
+             EXPECT_EQ(o.recordFile, "run.json");
+         }},
+        {"--levels before --autoplay",
+         {"--levels", "1", "--autoplay"},
+         [](const Options& o) { EXPECT_EQ(o.levels, 1); }},
         {"window size and screenshot",
          {"--size", "800x1280", "--screenshot", "shots/a b.png"},
          [](const Options& o) {
@@ -157,6 +175,17 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
         {{"--size", "32x720"}, "not \"32x720\""},
         {{"--size", "99999x720"}, "not \"99999x720\""},
         {{"--size", "12.5x720"}, "not \"12.5x720\""},
+        {{"--autoplay", "--levels"}, "--levels needs a value"},
+        {{"--autoplay", "--levels", "0"},
+         "--levels needs a whole number of levels, 1 or more, not \"0\""},
+        {{"--autoplay", "--levels", "-2"}, "not \"-2\""},
+        {{"--autoplay", "--levels", "two"}, "not \"two\""},
+        {{"--autoplay", "--levels", "1.5"}, "not \"1.5\""},
+        {{"--autoplay", "--levels", ""}, "not \"\""},
+        {{"--autoplay", "--levels", "99999999999"}, "not \"99999999999\""},
+        {{"--levels", "2"}, "--levels counts the levels the autoplay plays: it needs --autoplay"},
+        {{"--autoplay", "--input", "drive.json"},
+         "--autoplay and --input both play the run: give one of them"},
     };
     for (const BadLine& line : lines) {
         std::string shown;
@@ -171,9 +200,10 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
 
 TEST(CommandLineTest, UsageNamesEveryFlagAndTheSettingsCommands) {
     const std::string usage = usageText();
-    for (const char* word : {"--headless", "--scene", "--seconds", "--frames", "--data-dir",
-                             "--input", "--record", "--seed", "--size", "--screenshot", "settings",
-                             "list", "get", "set", "delete", "clear"}) {
+    for (const char* word :
+         {"--headless", "--scene", "--seconds", "--frames", "--data-dir", "--input", "--record",
+          "--seed", "--size", "--screenshot", "--autoplay", "--levels", "settings", "list", "get",
+          "set", "delete", "clear"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }
