@@ -65,13 +65,7 @@ bool DrivePolicy::stuck(const DriveSituation& s, bool drivingForward) {
     return s.now - slowSince_ >= kStuckSeconds;
 }
 
-bool DrivePolicy::needsHelp(const DriveSituation& s) {
-    if (s.now - lastHelp_ < kHelpGapSeconds) {
-        return false;
-    }
-    if (stuckCount_ >= kStuckTriesBeforeHelp) {
-        return true;
-    }
+bool DrivePolicy::lost(const DriveSituation& s) {
     if (s.offRoute <= kLostMetres) {
         lostSince_ = -1;
         return false;
@@ -79,7 +73,7 @@ bool DrivePolicy::needsHelp(const DriveSituation& s) {
     if (lostSince_ < 0) {
         lostSince_ = s.now;
     }
-    return s.now - lostSince_ >= kLostSeconds;
+    return s.now - lostSince_ >= kLostSeconds && s.now - lastHelp_ >= kHelpGapSeconds;
 }
 
 DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls& controls) {
@@ -100,10 +94,9 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
     }
     tippedSince_ = -1;
 
-    if (needsHelp(s)) {
+    if (lost(s)) {
         command.recover = true;
         lastHelp_ = s.now;
-        stuckCount_ = 0;
         lostSince_ = -1;
         return command;
     }
@@ -130,14 +123,21 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
     }
     const bool drivingForward = !command.reverse && (command.throttle || !controls.throttle);
     if (stuck(s, drivingForward)) {
+        slowSince_ = -1;
         if (s.now - firstStuck_ > kStuckWindowSeconds) {
             firstStuck_ = s.now;
             stuckCount_ = 0;
         }
-        stuckCount_ += 1;
-        slowSince_ = -1;
-        reverseUntil_ = s.now + kBackUpSeconds;
         command = {};
+        if (stuckCount_ >= kStuckTriesBeforeHelp) {
+            // Backing out did not free it: the game's own way back.
+            command.recover = true;
+            lastHelp_ = s.now;
+            stuckCount_ = 0;
+            return command;
+        }
+        stuckCount_ += 1;
+        reverseUntil_ = s.now + kBackUpSeconds;
         command.reverse = true;
         return command;
     }

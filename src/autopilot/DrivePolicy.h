@@ -50,7 +50,7 @@ public:
 private:
     int steerFor(float error);
     bool stuck(const DriveSituation& s, bool drivingForward);
-    bool needsHelp(const DriveSituation& s);
+    bool lost(const DriveSituation& s);
 
     int steer_ = 0;
     double slowSince_ = -1;

@@ -1,0 +1,316 @@
+// The autopilot driving levels it has never seen: the shipped test levels with their routes
+// bent into bends, corners and a hairpin, on both controllers and both layouts of the car
+// controller. It must get round from what the scene shows, through every checkpoint, without
+// losing a chance; and when a level cannot be finished, it must say so and stop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "autopilot/Autopilot.h"
+#include "game/GameComponents.h"
+#include "level/LevelTestKit.h"
+#include "platform/app/GameServices.h"
+#include "platform/core/Scene.h"
+#include "state/GlobalVariable.h"
+#include "vehicle/Car.h"
+
+namespace cr {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Spot {
+    float x = 0;
+    float z = 0;
+};
+
+// How a shipped level is taken apart and laid out again along another route.
+struct LevelShape {
+    const char* file;                 // under content/scenes
+    std::set<std::string> obstacles;  // root objects left out
+    std::string checkpointName;       // "cp" numbered from 0, or "CheckPoint" from 1
+    int firstNumber;
+    bool onlyFirstActive;               // a chain shows its first checkpoint alone
+    std::vector<std::string> finishes;  // root objects moved to the finish
+    float startHeading;                 // +1: the vehicle starts facing +z; -1: -z
+};
+
+const LevelShape kVehicleLevel{
+    "test_level.json",
+    {"Ramps", "FailTrigger", "Water", "WorldEdge", "Container", "Scenery", "Coins"},
+    "cp",
+    0,
+    true,
+    {"FinishLine"},
+    -1};
+const LevelShape kCarLevel{
+    "car_level.json",
+    {"JumpRamp", "Walls", "Container", "Gate", "Barrier_root", "Traffic", "Crates", "Road"},
+    "CheckPoint",
+    1,
+    false,
+    {"FinishLine", "LevelFinish"},
+    1};
+
+// Routes drawn for a vehicle that starts at the origin and drives away along z; `heading`
+// flips them for a level whose vehicle faces the other way.
+struct Layout {
+    const char* name;
+    std::vector<Spot> route;
+    Spot finish;
+};
+const Layout kBendsAndAHairpin{
+    "bends and a hairpin", {{0, 30}, {25, 60}, {60, 70}, {85, 45}, {70, 10}, {40, 5}}, {15, 20}};
+const Layout kRightAngles{
+    "right angles", {{0, 40}, {40, 40}, {40, 80}, {-20, 80}, {-20, 120}}, {30, 125}};
+
+Json at(Spot s, float y, float heading) {
+    return Json::array({s.x, y, s.z * heading});
+}
+Json turnedFrom(Spot from, Spot to, float heading) {
+    const Vec3 way{to.x - from.x, 0, (to.z - from.z) * heading};
+    return Json::array({0, Quat::lookRotation(way.normalized()).eulerAngles().y, 0});
+}
+Json& root(Json& scene, const std::string& name) {
+    for (Json& object : scene["objects"]) {
+        if (object.value("name", "") == name) {
+            return object;
+        }
+    }
+    ADD_FAILURE() << "no root object " << name;
+    static Json none;
+    return none;
+}
+
+// The shipped level laid out along `layout`, written into `folder`; returns its path.
+fs::path bentLevel(const LevelShape& shape, const Layout& layout, const fs::path& folder,
+                   const std::vector<Json>& extraObjects = {}) {
+    std::ifstream in(fs::path(CR_CONTENT_DIR) / "scenes" / shape.file);
+    Json scene = Json::parse(in);
+    Json kept = Json::array();
+    for (Json& object : scene["objects"]) {
+        if (shape.obstacles.count(object.value("name", "")) == 0) {
+            kept.push_back(object);
+        }
+    }
+    for (const Json& object : extraObjects) {
+        kept.push_back(object);
+    }
+    scene["objects"] = kept;
+    const float h = shape.startHeading;
+    std::vector<Spot> way{{0, 0}};
+    way.insert(way.end(), layout.route.begin(), layout.route.end());
+    way.push_back(layout.finish);
+
+    Json& route = root(scene, "Route");
+    const Json prototype = route["children"][0];
+    const float gateHeight =
+        prototype.contains("position") ? prototype["position"][1].get<float>() : 0.0f;
+    route["children"] = Json::array();
+    Json recovery = Json::array();
+    Json recoveryRefs = Json::array();
+    const float recoveryHeight = root(scene, "RecoveryPoints")["children"][0]["position"][1];
+    for (std::size_t i = 0; i < layout.route.size(); ++i) {
+        Json gate = prototype;
+        gate["name"] = shape.checkpointName + std::to_string(shape.firstNumber + i);
+        gate["position"] = at(way[i + 1], gateHeight, h);
+        gate["rotation"] = turnedFrom(way[i], way[i + 1], h);
+        gate["active"] = !shape.onlyFirstActive || i == 0;
+        route["children"].push_back(gate);
+        const std::string name = "rp" + std::to_string(i);
+        recovery.push_back({{"name", name},
+                            {"position", at(way[i], recoveryHeight, h)},
+                            {"rotation", turnedFrom(way[i], way[i + 1], h)}});
+        recoveryRefs.push_back("#RecoveryPoints/" + name);
+    }
+    root(scene, "RecoveryPoints")["children"] = recovery;
+    root(scene, "GameController")["components"][0]["checkPoints"] = recoveryRefs;
+    for (const std::string& name : shape.finishes) {
+        Json& finish = root(scene, name);
+        finish["position"] = at(layout.finish, finish["position"][1].get<float>(), h);
+        finish["rotation"] = turnedFrom(way[way.size() - 2], way.back(), h);
+    }
+    const fs::path file = folder / (std::string(shape.file) + "." + layout.name + ".json");
+    std::ofstream(file) << scene.dump();
+    return file;
+}
+
+// A whole game headless on a build list of the shipped splash and menu and the bent levels,
+// with the autopilot as its only input.
+class AutopilotKit {
+public:
+    static constexpr int kLevel = 2;
+
+    explicit AutopilotKit(const fs::path& level)
+        : folder_(testing::freshFolder("autopilot")),
+          log(false),
+          services_(log, settingsFor(folder_, level)) {}
+    ~AutopilotKit() {
+        services_.engine.shutdown();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Plays `plan` from the level's first frame until the autopilot is done or `seconds` pass.
+    void play(LevelPlan plan, double seconds) {
+        autopilot_ = std::make_unique<Autopilot>(
+            Autopilot::Services{services_.engine, services_.ui, services_.scenes, services_.store},
+            std::move(plan), [this](std::string_view line) { lines.push_back(Json::parse(line)); });
+        services_.inputFeed.setSource(autopilot_.get());
+        ASSERT_EQ(services_.scenes.loadNow(std::to_string(kLevel)), "");
+        for (long frame = 0; frame < static_cast<long>(seconds * 60) && !autopilot_->end();
+             ++frame) {
+            services_.engine.tick(1.0f / 60.0f);
+        }
+    }
+    std::optional<AutoplayEnd> end() const { return autopilot_->end(); }
+    SettingsStore& store() { return services_.store; }
+    Scene& scene() { return services_.engine.scene(); }
+
+    std::vector<Json> lines;
+
+private:
+    static GameServicesSettings settingsFor(const fs::path& folder, const fs::path& level) {
+        const std::string content = std::string(CR_CONTENT_DIR) + "/scenes/";
+        const std::string text = R"({"scenes": [
+            {"name": "Splash", "file": ")" +
+                                 content + R"(splash.json"},
+            {"name": "MainMenu", "file": ")" +
+                                 content + R"(menu.json", "aliases": ["Mainmenu"]},
+            {"name": "Bent", "file": ")" +
+                                 level.string() + R"(", "level": true}]})";
+        std::string error;
+        GameServicesSettings settings;
+        settings.buildList = BuildList::parse(text, "autopilot build list", error);
+        EXPECT_EQ(error, "");
+        settings.contentRoot = CR_CONTENT_DIR;
+        settings.settingsFile = folder / "settings.db";
+        settings.registerComponents = registerGameComponents;
+        return settings;
+    }
+
+    fs::path folder_;
+
+public:
+    Log log;
+
+private:
+    GameServices services_;
+    std::unique_ptr<Autopilot> autopilot_;
+};
+
+struct DriveCase {
+    const LevelShape& shape;
+    const Layout& layout;
+    Controls controls;
+};
+
+void PrintTo(const DriveCase& c, std::ostream* out) {
+    *out << c.shape.file << ", " << c.layout.name << ", " << controllerName(c.controls) << " "
+         << layoutName(c.controls);
+}
+
+class AutopilotDrive : public ::testing::TestWithParam<DriveCase> {
+protected:
+    void SetUp() override { folder_ = testing::freshFolder("bent-levels"); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+TEST_P(AutopilotDrive, GetsRoundThroughEveryCheckpointWithoutLosingAChance) {
+    const DriveCase& c = GetParam();
+    AutopilotKit kit(bentLevel(c.shape, c.layout, folder_));
+    LevelPlan plan({AutopilotKit::kLevel});
+    // The other layout counts as played, so this one is the one asked for.
+    if (c.controls == Controls::CarButtons) {
+        plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+    } else if (c.controls == Controls::CarStick) {
+        plan.finished(AutopilotKit::kLevel, Controls::CarButtons);
+    }
+    kit.store().setInt("selectionMode", c.controls == Controls::CarStick ? 1 : 2);
+    kit.play(std::move(plan), 120);
+
+    ASSERT_TRUE(kit.end());
+    EXPECT_EQ(kit.end()->exitCode, 0) << kit.end()->message;
+    ASSERT_EQ(kit.lines.size(), 1u);
+    const Json& line = kit.lines[0];
+    SCOPED_TRACE(line.dump());
+    EXPECT_EQ(line["finished"], true);
+    EXPECT_EQ(line["controller"], controllerName(c.controls));
+    EXPECT_EQ(line["controls"], layoutName(c.controls));
+    EXPECT_EQ(line["chancesLeft"], 5);
+    const int gates = static_cast<int>(c.layout.route.size());
+    if (c.controls == Controls::VehicleButtons) {
+        EXPECT_EQ(GlobalVariable::cpNo, gates - 1) << "the chain passed to its last checkpoint";
+        EXPECT_TRUE(GlobalVariable::levelComp);
+    } else {
+        EXPECT_EQ(Car::checkPointCount, gates) << "each checkpoint counted";
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<DriveCase>& info) {
+    std::string name = std::string(info.param.layout.name) + "_" +
+                       controllerName(info.param.controls) + "_" + layoutName(info.param.controls);
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BentLevels, AutopilotDrive,
+    ::testing::Values(DriveCase{kVehicleLevel, kBendsAndAHairpin, Controls::VehicleButtons},
+                      DriveCase{kVehicleLevel, kRightAngles, Controls::VehicleButtons},
+                      DriveCase{kCarLevel, kBendsAndAHairpin, Controls::CarButtons},
+                      DriveCase{kCarLevel, kBendsAndAHairpin, Controls::CarStick},
+                      DriveCase{kCarLevel, kRightAngles, Controls::CarButtons},
+                      DriveCase{kCarLevel, kRightAngles, Controls::CarStick}),
+    caseName);
+
+class AutopilotGivesUp : public AutopilotDrive {};
+
+// A wall at the world's edge across the road after the first checkpoint: every attempt ends
+// on the fail panel, is played again from Play Again, and the fifth failure is the last.
+TEST_F(AutopilotGivesUp, WhenALevelWillNotBeFinishedInFiveAttempts) {
+    const Json edge = {{"name", "Edge"},
+                       {"tag", "WorldBounds"},
+                       {"position", {0, 2, -45}},
+                       {"components", {{{"type", "BoxCollider"}, {"size", {80, 4, 1}}}}}};
+    AutopilotKit kit(bentLevel(kVehicleLevel, kBendsAndAHairpin, folder_, {edge}));
+    kit.play(LevelPlan({AutopilotKit::kLevel}), 400);
+
+    ASSERT_TRUE(kit.end());
+    EXPECT_EQ(kit.end()->exitCode, 3);
+    EXPECT_EQ(kit.end()->message, "autoplay gave up: could not finish Bent in 5 attempts");
+    ASSERT_EQ(kit.lines.size(), 5u);
+    for (const Json& line : kit.lines) {
+        EXPECT_EQ(line["finished"], false) << line.dump();
+        EXPECT_EQ(line["scene"], "Bent");
+    }
+}
+
+// A level with no controls ever shown: nothing moves on, and after two minutes it stops.
+TEST_F(AutopilotGivesUp, WhenNothingMovesOnForTwoMinutes) {
+    AutopilotKit kit(bentLevel(
+        kVehicleLevel, kBendsAndAHairpin, folder_,
+        {{{"name", "Cover"},
+          {"components", {{{"type", "Canvas"}}, {{"type", "Image"}, {"color", "#000000"}}}}}}));
+    kit.play(LevelPlan({AutopilotKit::kLevel}), 200);
+    ASSERT_TRUE(kit.end());
+    EXPECT_EQ(kit.end()->exitCode, 3);
+    EXPECT_EQ(kit.end()->message, "autoplay gave up: no progress for 120 s in Bent");
+}
+
+}  // namespace
+}  // namespace cr
