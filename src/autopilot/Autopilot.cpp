@@ -22,6 +22,10 @@ namespace {
 constexpr long kSettleFrames = 20;        // after a tap, for the panel it opens to come up
 constexpr long kRecoveryStepFrames = 90;  // a step of the pause menu that does not come up
 constexpr float kProgressMetres = 5;
+// Further in one frame than any vehicle drives: it was put somewhere else (a recovery).
+constexpr float kJumpMetres = 10;
+// How far back along the course the vehicle is looked for, from where it was last frame.
+constexpr float kLookBackMetres = 30;
 
 // Names of the driving controls, as the levels lay them out.
 struct ControlNames {
@@ -159,12 +163,20 @@ void Autopilot::startAttempt(const LevelState& level) {
         points.push_back(*route_.finish);
     }
     course_ = Course(std::move(points));
+    pastTally_ = tally();
     policy_ = DrivePolicy();
     controls_.reset();
     coinsAtStart_ = GlobalVariable::totCoin;
     reported_ = false;
     bestProgress_ = 0;
     bestGate_ = 0;
+    along_.reset();
+}
+
+DriveTally Autopilot::tally() const {
+    const DriveTally& now = policy_.tally();
+    return {pastTally_.backedOut + now.backedOut, pastTally_.righted + now.righted,
+            pastTally_.recovered + now.recovered};
 }
 
 void Autopilot::onLevel() {
@@ -218,7 +230,9 @@ std::optional<Controls> Autopilot::controlsShown() const {
 }
 
 // Where to head: along the course a little ahead of the vehicle, never far past the
-// checkpoint still to pass, and back to it when the vehicle went by without it counting.
+// checkpoint still to pass, and back to it when the vehicle went by without it counting. The
+// vehicle is looked for near where it was last; put back somewhere, anywhere before that
+// checkpoint, so it follows the course from there.
 DriveSituation Autopilot::situation(const LevelState& level) {
     DriveSituation s;
     s.vehicle = level.vehicle;
@@ -228,9 +242,13 @@ DriveSituation Autopilot::situation(const LevelState& level) {
     const std::size_t gate = route_.nextGate();
     const std::size_t last = course_.pointCount() - 1;
     const std::size_t goal = std::min(gate + 1, last);  // the course's start is point 0
-    const float from = course_.distanceOf(std::min(gate, last));
     const float to = course_.distanceOf(goal);
-    const float along = course_.nearest(level.vehicle.position, from, to);
+    const Vec3 position = level.vehicle.position;
+    const bool jumped = !along_ || flat(position - lastPosition_).length() > kJumpMetres;
+    const float from = jumped ? 0.0f : std::max(0.0f, *along_ - kLookBackMetres);
+    const float along = course_.nearest(position, std::min(from, to), to);
+    along_ = along;
+    lastPosition_ = position;
     const float speed = std::abs(level.vehicle.speed);
     const float lookAhead = std::clamp(6.0f + 0.5f * speed, 6.0f, 18.0f);
     const bool aGate = gate < route_.gates.size();

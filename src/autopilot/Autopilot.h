@@ -48,6 +48,8 @@ public:
 
     std::vector<InputEvent> poll(long frame) override;
     std::optional<AutoplayEnd> end() const override { return end_; }
+    // Its troubles on the road over the whole run, the attempt under way included.
+    DriveTally tally() const;
 
 private:
     enum class Screen { Unknown, Splash, Menu, Level, Other };
@@ -95,12 +97,15 @@ private:
     Route route_;
     Course course_;
     DrivePolicy policy_;
+    DriveTally pastTally_;  // of the attempts before this one
     std::optional<Controls> controls_;
     std::map<int, int> attempts_;  // by build index
     int coinsAtStart_ = 0;
     bool reported_ = false;
     float bestProgress_ = 0;
     std::size_t bestGate_ = 0;
+    std::optional<float> along_;  // where on the course the vehicle was last frame
+    Vec3 lastPosition_;
     int recoveryStep_ = 0;  // 0: none; then pause, replay, resume
     long recoveryStepSince_ = 0;
 };

@@ -14,6 +14,10 @@ constexpr float kSteerOffDegrees = 1.5f;  // straighten up once this close
 constexpr float kSlowSpeed = 1.0f;        // m/s: below this with the throttle on, it is held up
 constexpr double kStuckSeconds = 1.5;
 constexpr double kBackUpSeconds = 1.2;
+// After backing out, the next try aims this far to one side for a while: round whatever held
+// it up, the other side each time.
+constexpr float kDodgeMetres = 5;
+constexpr double kDodgeSeconds = 2;
 constexpr int kStuckTriesBeforeHelp = 3;
 constexpr double kStuckWindowSeconds = 20;
 constexpr float kTippedUp = 0.5f;  // the roof's share of up, below which it lies on its side
@@ -76,9 +80,17 @@ bool DrivePolicy::lost(const DriveSituation& s) {
     return s.now - lostSince_ >= kLostSeconds && s.now - lastHelp_ >= kHelpGapSeconds;
 }
 
+Vec3 DrivePolicy::aimFor(const DriveSituation& s) const {
+    if (s.now >= dodgeUntil_) {
+        return s.target;
+    }
+    const Vec3 to = flat(s.target - s.vehicle.position).normalized();
+    return s.target + cross(Vec3::up(), to) * (kDodgeMetres * static_cast<float>(dodgeSide_));
+}
+
 DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls& controls) {
     DriveCommand command;
-    const float error = headingError(s.vehicle, s.target);
+    const float error = headingError(s.vehicle, aimFor(s));
 
     // On its side or its roof: set it upright where it is.
     if (s.vehicle.up.y < kTippedUp) {
@@ -87,6 +99,7 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
         }
         if (s.now - tippedSince_ >= kTippedSeconds && s.now - lastHelp_ >= kHelpGapSeconds) {
             command.rightVehicle = true;
+            tally_.righted += 1;
             lastHelp_ = s.now;
             tippedSince_ = -1;
         }
@@ -96,6 +109,7 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
 
     if (lost(s)) {
         command.recover = true;
+        tally_.recovered += 1;
         lastHelp_ = s.now;
         lostSince_ = -1;
         return command;
@@ -132,12 +146,16 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
         if (stuckCount_ >= kStuckTriesBeforeHelp) {
             // Backing out did not free it: the game's own way back.
             command.recover = true;
+            tally_.recovered += 1;
             lastHelp_ = s.now;
             stuckCount_ = 0;
             return command;
         }
         stuckCount_ += 1;
+        tally_.backedOut += 1;
         reverseUntil_ = s.now + kBackUpSeconds;
+        dodgeSide_ = -dodgeSide_;
+        dodgeUntil_ = reverseUntil_ + kDodgeSeconds;
         command.reverse = true;
         return command;
     }

@@ -2,8 +2,9 @@
 // How the autopilot drives: from where the vehicle is, where it should head and what the road
 // does next, which controls to hold this frame. It steers with left and right as a thumb
 // would (on past a few degrees off, off again near straight), lifts and brakes before bends,
-// fires the boost on straights, backs out when it stops against something, and asks for the
-// game's own help when the vehicle lies on its side or has left the route for good.
+// fires the boost on straights, backs out when it stops against something and tries past it
+// on one side, then the other, and asks for the game's own help when the vehicle lies on its
+// side, stays held up or has left the route for good.
 // Deterministic: the same situations in the same order give the same commands.
 #include "autopilot/LevelReading.h"
 #include "platform/core/Math.h"
@@ -38,9 +39,19 @@ struct DriveCommand {
     bool recover = false;       // have the game put it back on the route (costs a chance)
 };
 
+// How often it had to get out of trouble.
+struct DriveTally {
+    int backedOut = 0;  // held up, backed out and tried past
+    int righted = 0;    // set back on its wheels
+    int recovered = 0;  // asked the game to put it back on the route
+
+    friend bool operator==(const DriveTally&, const DriveTally&) = default;
+};
+
 class DrivePolicy {
 public:
     DriveCommand decide(const DriveSituation& situation, const VehicleControls& controls);
+    const DriveTally& tally() const { return tally_; }
 
     // Degrees from the vehicle's heading to the target, positive to the right.
     static float headingError(const VehicleState& vehicle, Vec3 target);
@@ -51,6 +62,7 @@ private:
     int steerFor(float error);
     bool stuck(const DriveSituation& s, bool drivingForward);
     bool lost(const DriveSituation& s);
+    Vec3 aimFor(const DriveSituation& s) const;
 
     int steer_ = 0;
     double slowSince_ = -1;
@@ -60,6 +72,9 @@ private:
     double lastHelp_ = -1e9;
     double firstStuck_ = -1e9;
     int stuckCount_ = 0;
+    double dodgeUntil_ = -1;
+    int dodgeSide_ = 1;
+    DriveTally tally_;
 };
 
 }  // namespace cr

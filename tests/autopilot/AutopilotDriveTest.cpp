@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -90,9 +91,12 @@ Json& root(Json& scene, const std::string& name) {
     return none;
 }
 
-// The shipped level laid out along `layout`, written into `folder`; returns its path.
+// The shipped level laid out along `layout`, written into `folder`; returns its path. Recovery
+// point i sits on the route's point i (the start, then each checkpoint) unless `recoveryAt`
+// moves it.
 fs::path bentLevel(const LevelShape& shape, const Layout& layout, const fs::path& folder,
-                   const std::vector<Json>& extraObjects = {}) {
+                   const std::vector<Json>& extraObjects = {},
+                   const std::map<std::size_t, Spot>& recoveryAt = {}) {
     std::ifstream in(fs::path(CR_CONTENT_DIR) / "scenes" / shape.file);
     Json scene = Json::parse(in);
     Json kept = Json::array();
@@ -126,8 +130,10 @@ fs::path bentLevel(const LevelShape& shape, const Layout& layout, const fs::path
         gate["active"] = !shape.onlyFirstActive || i == 0;
         route["children"].push_back(gate);
         const std::string name = "rp" + std::to_string(i);
+        const auto moved = recoveryAt.find(i);
         recovery.push_back({{"name", name},
-                            {"position", at(way[i], recoveryHeight, h)},
+                            {"position", at(moved != recoveryAt.end() ? moved->second : way[i],
+                                            recoveryHeight, h)},
                             {"rotation", turnedFrom(way[i], way[i + 1], h)}});
         recoveryRefs.push_back("#RecoveryPoints/" + name);
     }
@@ -172,6 +178,7 @@ public:
         }
     }
     std::optional<AutoplayEnd> end() const { return autopilot_->end(); }
+    DriveTally tally() const { return autopilot_->tally(); }
     SettingsStore& store() { return services_.store; }
     Scene& scene() { return services_.engine.scene(); }
 
@@ -257,6 +264,7 @@ TEST_P(AutopilotDrive, GetsRoundThroughEveryCheckpointWithoutLosingAChance) {
     } else {
         EXPECT_EQ(Car::checkPointCount, gates) << "each checkpoint counted";
     }
+    EXPECT_EQ(kit.tally(), DriveTally{}) << "no trouble on a clear road";
 }
 
 std::string caseName(const ::testing::TestParamInfo<DriveCase>& info) {
@@ -277,6 +285,53 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{kCarLevel, kRightAngles, Controls::CarButtons},
                       DriveCase{kCarLevel, kRightAngles, Controls::CarStick}),
     caseName);
+
+class AutopilotGetsPast : public AutopilotDrive {};
+
+Json block(const std::string& name, Vec3 at, Vec3 size) {
+    return {{"name", name},
+            {"position", {at.x, at.y, at.z}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
+}
+
+// A block on the first straight, just off the line the vehicle takes: it stops against it,
+// backs out and goes round, on either controller, without a chance lost.
+TEST_F(AutopilotGetsPast, ABlockOnTheRoadByBackingOutAndGoingRound) {
+    const struct {
+        const LevelShape& shape;
+        Controls controls;
+        float heading;
+    } cases[] = {{kVehicleLevel, Controls::VehicleButtons, -1},
+                 {kCarLevel, Controls::CarButtons, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(controllerName(c.controls));
+        AutopilotKit kit(bentLevel(c.shape, kRightAngles, folder_,
+                                   {block("Block", {1.0f, 1, 20 * c.heading}, {3, 2, 1})}));
+        LevelPlan plan({AutopilotKit::kLevel});
+        plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+        kit.play(std::move(plan), 150);
+        ASSERT_EQ(kit.lines.size(), 1u);
+        EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
+        EXPECT_EQ(kit.lines[0]["chancesLeft"], 5) << kit.lines[0].dump();
+        EXPECT_GE(kit.tally().backedOut, 1) << "held up by the block";
+        EXPECT_EQ(kit.tally().recovered, 0);
+    }
+}
+
+// A wall right across the road after the first checkpoint: three times backed out and tried
+// past, then the pause menu's Replay, which puts the car on that checkpoint's recovery point
+// (beyond the wall here) at the cost of a chance.
+TEST_F(AutopilotGetsPast, AWallAcrossTheRoadWithTheGamesReplay) {
+    AutopilotKit kit(bentLevel(kCarLevel, kRightAngles, folder_,
+                               {block("Wall", {20, 2, 40}, {1, 4, 30})}, {{1, {30, 40}}}));
+    LevelPlan plan({AutopilotKit::kLevel});
+    plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+    kit.play(std::move(plan), 150);
+    ASSERT_EQ(kit.lines.size(), 1u);
+    EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
+    EXPECT_EQ(kit.lines[0]["chancesLeft"], 4) << kit.lines[0].dump();
+    EXPECT_EQ(kit.tally(), (DriveTally{3, 0, 1}));
+}
 
 class AutopilotGivesUp : public AutopilotDrive {};
 

@@ -132,6 +132,24 @@ TEST(DrivePolicy, HeldUpItBacksOutTurningTheNoseTowardsTheTargetThenAsksForHelp)
                 3 * kFrame);
 }
 
+TEST(DrivePolicy, AfterBackingOutItTriesPastOnOneSideThenTheOtherForTwoSeconds) {
+    DrivePolicy policy;
+    auto reversing = [](const DriveCommand& c) { return c.reverse; };
+    auto steerAt = [&](double now) {
+        DriveSituation moving = open(5);  // the target dead ahead
+        moving.now = now;
+        return policy.decide(moving, kPedals).steer;
+    };
+    const double first = holdStill(policy, kPedals, 0, 5, open(0.2f), reversing);
+    ASSERT_GT(first, 0);
+    const int side = steerAt(first + 1.3);
+    EXPECT_NE(side, 0) << "aiming to one side";
+    EXPECT_EQ(steerAt(first + 1.2 + 2.1), 0) << "straight for the target again";
+    const double second = holdStill(policy, kPedals, first + 3.4, 10, open(0.2f), reversing);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(steerAt(second + 1.3), -side) << "the other side";
+}
+
 TEST(DrivePolicy, DrivingItselfItIsHeldUpWithoutAnyThrottle) {
     DrivePolicy policy;
     auto reversing = [](const DriveCommand& c) { return c.reverse; };
