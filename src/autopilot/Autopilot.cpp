@@ -127,7 +127,7 @@ void Autopilot::act() {
 
 void Autopilot::onSplash() {
     const Vec2 size = services_.ui.screenSize();
-    tap(size * 0.5f);
+    tap(size * 0.5f, "the splash");
 }
 
 // The menus, in the order they come: the consent popup (yes), today's reward, Play, the
@@ -143,7 +143,7 @@ void Autopilot::onMenu() {
         return;
     }
     if (auto button = findLevelButton(services_.engine.scene(), services_.ui, next->level)) {
-        tap(button->at());
+        tap(button->at(), button->object->path());
         return;
     }
     tapControl({next->stick ? "JoyStickMode" : "ButtonMode"});
@@ -390,17 +390,21 @@ void Autopilot::leaveFinishedLevel() {
 
 bool Autopilot::tapControl(std::initializer_list<std::string_view> names) {
     if (auto control = findControl(services_.engine.scene(), services_.ui, names)) {
-        tap(control->at());
+        tap(control->at(), control->object->path());
         return true;
     }
     return false;
 }
 
-void Autopilot::tap(Vec2 at) {
+// A control not pressed since the run last got on counts as getting on; pressing the same ones
+// round and round does not.
+void Autopilot::tap(Vec2 at, const std::string& what) {
     hold({{"tap", at}});
     tapping_ = true;
     waitUntil_ = frame_ + kSettleFrames;
-    progressed();
+    if (tappedSinceProgress_.insert(what).second) {
+        lastProgress_ = frame_;
+    }
 }
 
 void Autopilot::hold(const std::map<std::string, Vec2>& wanted) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,10 +71,13 @@ private:
     void leaveFinishedLevel();
 
     bool tapControl(std::initializer_list<std::string_view> names);
-    void tap(Vec2 at);
+    void tap(Vec2 at, const std::string& what);
     void hold(const std::map<std::string, Vec2>& wanted);
     void pressKey(int code);
-    void progressed() { lastProgress_ = frame_; }
+    void progressed() {
+        lastProgress_ = frame_;
+        tappedSinceProgress_.clear();
+    }
     void giveUp(const std::string& why);
 
     Services services_;
@@ -88,6 +92,7 @@ private:
     bool tapping_ = false;
     std::optional<int> keyUp_;
     long lastProgress_ = 0;
+    std::set<std::string> tappedSinceProgress_;
 
     int sceneIndex_ = -1;
     Handle<GameObject> screenObject_;  // the level's screen: new for every attempt

@@ -355,6 +355,25 @@ TEST_F(AutopilotGivesUp, WhenALevelWillNotBeFinishedInFiveAttempts) {
     }
 }
 
+// Held up for good with no chance left: the Replay does nothing, and going round the pause
+// menu again and again is not getting on.
+TEST_F(AutopilotGivesUp, WhenHeldUpForGoodWithNoChanceLeft) {
+    const fs::path level =
+        bentLevel(kCarLevel, kRightAngles, folder_, {block("Wall", {20, 2, 40}, {1, 4, 30})});
+    Json scene = Json::parse(std::ifstream(level));
+    root(scene, "IngameUi")["components"][0]["chancesCount"] = 0;
+    std::ofstream(level) << scene.dump();
+    AutopilotKit kit(level);
+    LevelPlan plan({AutopilotKit::kLevel});
+    plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+    kit.play(std::move(plan), 400);
+    ASSERT_TRUE(kit.end());
+    EXPECT_EQ(kit.end()->exitCode, 3);
+    EXPECT_EQ(kit.end()->message, "autoplay gave up: no progress for 120 s in Bent");
+    EXPECT_GE(kit.tally().recovered, 2) << "round the pause menu more than once";
+    EXPECT_TRUE(kit.lines.empty());
+}
+
 // A level with no controls ever shown: nothing moves on, and after two minutes it stops.
 TEST_F(AutopilotGivesUp, WhenNothingMovesOnForTwoMinutes) {
     AutopilotKit kit(bentLevel(
