@@ -4,11 +4,13 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "autopilot/RoadSense.h"
 #include "frontend/MainMenuScreens.h"
 #include "frontend/SpalshScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiService.h"
@@ -264,8 +266,10 @@ DriveSituation Autopilot::situation(const LevelState& level) {
         }
     }
     s.turnAhead = course_.turnAhead(along, 10.0f + 1.5f * speed);
+    keepClear(level, s);
     s.straightAhead = course_.turnAhead(along, 40.0f) < 8.0f ? 40.0f + 1.0f : 0.0f;
     s.offRoute = flat(level.vehicle.position - course_.pointAt(along)).length();
+    s.progress = along;
 
     if (along > bestProgress_ + kProgressMetres || gate > bestGate_) {
         bestProgress_ = std::max(bestProgress_, along);
@@ -273,6 +277,37 @@ DriveSituation Autopilot::situation(const LevelState& level) {
         progressed();
     }
     return s;
+}
+
+// The way to the target may run into a wall or over a drop (a barrier on the inside of a bend,
+// a prop, a gap): then head the nearest clear way instead, slowing as for the sharper of the
+// two turns.
+void Autopilot::keepClear(const LevelState& level, DriveSituation& s) {
+    PhysicsWorld* physics = services_.engine.find<PhysicsWorld>();
+    if (physics == nullptr || level.vehicleObject == nullptr) {
+        return;
+    }
+    std::vector<const GameObject*> goals;
+    for (const auto* list : {&route_.gates, &route_.finishes}) {
+        for (const Handle<GameObject>& goal : *list) {
+            if (const GameObject* object = goal.get()) {
+                goals.push_back(object);
+            }
+        }
+    }
+    const float wanted = DrivePolicy::headingError(level.vehicle, s.target);
+    const float speed = std::abs(level.vehicle.speed);
+    const float reach = std::clamp(8.0f + 0.8f * speed, 8.0f, 24.0f);
+    RoadSense sense(*physics, *level.vehicleObject, std::move(goals));
+    const float heading = sense.clearHeading(level.vehicle, wanted, reach);
+    if (heading == wanted) {
+        return;
+    }
+    const Vec3 position = level.vehicle.position;
+    const float distance = std::max(flat(s.target - position).length(), reach);
+    s.target = position + RoadSense::direction(level.vehicle, heading) * distance;
+    // Kept from turning towards the target for now: the turn is still to come, so slow for it.
+    s.turnAhead = std::max({s.turnAhead, std::abs(heading), std::abs(wanted)});
 }
 
 void Autopilot::drive(const LevelState& level) {

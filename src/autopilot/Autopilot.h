@@ -65,6 +65,7 @@ private:
     void drive(const LevelState& level);
     std::optional<Controls> controlsShown() const;
     DriveSituation situation(const LevelState& level);
+    void keepClear(const LevelState& level, DriveSituation& s);
     void holdFor(const DriveCommand& command, Controls controls);
     void recover();
     void report(const LevelState& level, bool finished);

@@ -25,6 +25,11 @@ constexpr double kTippedSeconds = 1.0;
 constexpr float kLostMetres = 40;
 constexpr double kLostSeconds = 3;
 constexpr double kHelpGapSeconds = 4;  // between two asks for the game's help
+// Moving but getting no further along the route (round and round, along a wall): this long.
+constexpr double kNowhereSeconds = 12;
+constexpr float kFurtherMetres = 3;
+// Further back than this at once: put back by a recovery, so counted afresh from there.
+constexpr float kSetBackMetres = 20;
 
 }  // namespace
 
@@ -88,6 +93,20 @@ Vec3 DrivePolicy::aimFor(const DriveSituation& s) const {
     return s.target + cross(Vec3::up(), to) * (kDodgeMetres * static_cast<float>(dodgeSide_));
 }
 
+bool DrivePolicy::goingNowhere(const DriveSituation& s) {
+    if (bestProgressAt_ < 0 || s.progress > bestProgress_ + kFurtherMetres ||
+        s.progress < bestProgress_ - kSetBackMetres) {
+        bestProgress_ = s.progress;
+        bestProgressAt_ = s.now;
+        return false;
+    }
+    if (s.now - bestProgressAt_ < kNowhereSeconds || s.now - lastHelp_ < kHelpGapSeconds) {
+        return false;
+    }
+    bestProgressAt_ = s.now;
+    return true;
+}
+
 DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls& controls) {
     DriveCommand command;
     const float error = headingError(s.vehicle, aimFor(s));
@@ -107,7 +126,7 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
     }
     tippedSince_ = -1;
 
-    if (lost(s)) {
+    if (lost(s) || goingNowhere(s)) {
         command.recover = true;
         tally_.recovered += 1;
         lastHelp_ = s.now;
@@ -133,7 +152,7 @@ DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls&
         command.reverse = speed > limit + 3 && speed > 2;
     } else {
         // Driving on by itself: the brake is the only way to slow, and it stops dead.
-        command.reverse = speed > limit + 6;
+        command.reverse = speed > limit + 3;
     }
     const bool drivingForward = !command.reverse && (command.throttle || !controls.throttle);
     if (stuck(s, drivingForward)) {

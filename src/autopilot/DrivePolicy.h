@@ -4,7 +4,7 @@
 // would (on past a few degrees off, off again near straight), lifts and brakes before bends,
 // fires the boost on straights, backs out when it stops against something and tries past it
 // on one side, then the other, and asks for the game's own help when the vehicle lies on its
-// side, stays held up or has left the route for good.
+// side, stays held up, has left the route for good or gets no further along it.
 // Deterministic: the same situations in the same order give the same commands.
 #include "autopilot/LevelReading.h"
 #include "platform/core/Math.h"
@@ -25,6 +25,7 @@ struct DriveSituation {
     float turnAhead = 0;      // degrees the route turns within braking distance
     float straightAhead = 0;  // metres of route ahead that stay within a few degrees
     float offRoute = 0;       // metres from the route
+    float progress = 0;       // metres along the route
     bool boostReady = false;
     bool boostRunning = false;
     double now = 0;  // level time, seconds
@@ -62,6 +63,7 @@ private:
     int steerFor(float error);
     bool stuck(const DriveSituation& s, bool drivingForward);
     bool lost(const DriveSituation& s);
+    bool goingNowhere(const DriveSituation& s);
     Vec3 aimFor(const DriveSituation& s) const;
 
     int steer_ = 0;
@@ -69,6 +71,8 @@ private:
     double reverseUntil_ = -1;
     double tippedSince_ = -1;
     double lostSince_ = -1;
+    float bestProgress_ = 0;
+    double bestProgressAt_ = -1;  // none yet
     double lastHelp_ = -1e9;
     double firstStuck_ = -1e9;
     int stuckCount_ = 0;

@@ -70,17 +70,20 @@ void findTriggers(const Scene& scene, Route& route) {
     });
 }
 
-std::optional<Vec3> findFinish(const Scene& scene) {
-    if (const auto lines = scene.findObjectsOfType<FinishLineScript>(); !lines.empty()) {
-        return lines.front()->gameObject().transform().position();
+// The finish line, and the car controller's finish by name; the first of them is where the
+// route ends.
+void findFinish(const Scene& scene, Route& route) {
+    for (FinishLineScript* line : scene.findObjectsOfType<FinishLineScript>()) {
+        route.finishes.emplace_back(&line->gameObject());
     }
-    std::optional<Vec3> found;
     eachObject(scene, [&](GameObject& object) {
-        if (!found && object.activeInHierarchy() && contains(object.name(), "LevelFinish")) {
-            found = object.transform().position();
+        if (object.activeInHierarchy() && contains(object.name(), "LevelFinish")) {
+            route.finishes.emplace_back(&object);
         }
     });
-    return found;
+    if (!route.finishes.empty()) {
+        route.finish = route.finishes.front()->transform().position();
+    }
 }
 
 float forwardSpeed(const GameObject& vehicle) {
@@ -126,7 +129,7 @@ Route findRoute(const Scene& scene) {
     if (!findChain(scene, route)) {
         findTriggers(scene, route);
     }
-    route.finish = findFinish(scene);
+    findFinish(scene, route);
     return route;
 }
 
@@ -139,6 +142,7 @@ LevelState readLevel() {
         return state;
     }
     state.live = true;
+    state.vehicleObject = vehicle;
     const Transform& pose = vehicle->transform();
     state.vehicle = {pose.position(), pose.forward(), pose.right(), pose.up(),
                      forwardSpeed(*vehicle)};

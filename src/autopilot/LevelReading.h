@@ -26,6 +26,7 @@ struct Route {
     std::vector<Handle<Collider>> triggers;  // Triggers: one per gate
     std::vector<Vec3> gatePositions;
     std::optional<Vec3> finish;
+    std::vector<Handle<GameObject>> finishes;  // what counts as crossing it: drive into, not round
 
     // The first checkpoint still to pass; gates.size() once every one is passed.
     std::size_t nextGate() const;
@@ -47,7 +48,8 @@ struct LevelState {
     bool live = false;  // the level's screen and vehicle are there
     Controller controller = Controller::Vehicle;
     VehicleState vehicle;
-    bool finishing = false;    // the finish line is crossed
+    const GameObject* vehicleObject = nullptr;  // for this frame only
+    bool finishing = false;                     // the finish line is crossed
     bool finishShown = false;  // the level-finished panel shows its buttons: rewards are paid
     bool gameOverShown = false;
     bool failShown = false;  // the world's edge stopped the game

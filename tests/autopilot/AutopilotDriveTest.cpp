@@ -294,9 +294,9 @@ Json block(const std::string& name, Vec3 at, Vec3 size) {
             {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
 }
 
-// A block on the first straight, just off the line the vehicle takes: it stops against it,
-// backs out and goes round, on either controller, without a chance lost.
-TEST_F(AutopilotGetsPast, ABlockOnTheRoadByBackingOutAndGoingRound) {
+// A block on the first straight, on the line the vehicle takes: it sees it in time and drives
+// round, on either controller, without being held up or losing a chance.
+TEST_F(AutopilotGetsPast, ABlockOnTheRoadByDrivingRound) {
     const struct {
         const LevelShape& shape;
         Controls controls;
@@ -306,42 +306,76 @@ TEST_F(AutopilotGetsPast, ABlockOnTheRoadByBackingOutAndGoingRound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(controllerName(c.controls));
         AutopilotKit kit(bentLevel(c.shape, kRightAngles, folder_,
-                                   {block("Block", {1.0f, 1, 20 * c.heading}, {3, 2, 1})}));
+                                   {block("Block", {0.5f, 1, 20 * c.heading}, {3, 2, 1})}));
         LevelPlan plan({AutopilotKit::kLevel});
         plan.finished(AutopilotKit::kLevel, Controls::CarStick);
         kit.play(std::move(plan), 150);
         ASSERT_EQ(kit.lines.size(), 1u);
         EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
         EXPECT_EQ(kit.lines[0]["chancesLeft"], 5) << kit.lines[0].dump();
-        EXPECT_GE(kit.tally().backedOut, 1) << "held up by the block";
-        EXPECT_EQ(kit.tally().recovered, 0);
+        EXPECT_EQ(kit.tally(), DriveTally{});
     }
 }
 
-// A wall right across the road after the first checkpoint: three times backed out and tried
-// past, then the pause menu's Replay, which puts the car on that checkpoint's recovery point
-// (beyond the wall here) at the cost of a chance.
-TEST_F(AutopilotGetsPast, AWallAcrossTheRoadWithTheGamesReplay) {
-    AutopilotKit kit(bentLevel(kCarLevel, kRightAngles, folder_,
-                               {block("Wall", {20, 2, 40}, {1, 4, 30})}, {{1, {30, 40}}}));
+// A corridor of barriers that turns a corner well before the next checkpoint: the straight
+// line between the checkpoints runs into the inner barrier, which costs a chance on contact.
+// It follows the corridor round instead, on either controller.
+TEST_F(AutopilotGetsPast, ACornerBetweenBarriersThatTheCheckpointsCut) {
+    const Layout corner{"a corner", {{0, 30}, {60, 80}}, {80, 80}};
+    const struct {
+        const LevelShape& shape;
+        Controls controls;
+        float heading;
+    } cases[] = {{kVehicleLevel, Controls::VehicleButtons, -1},
+                 {kCarLevel, Controls::CarButtons, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(controllerName(c.controls));
+        const float h = c.heading;
+        const std::vector<Json> barriers{
+            block("BoundsOuterLeft", {-7.5f, 1, 41 * h}, {1, 2, 93}),
+            block("BoundsInnerRight", {7.5f, 1, 34 * h}, {1, 2, 79}),
+            block("BoundsOuterTop", {41.5f, 1, 87.5f * h}, {99, 2, 1}),
+            block("BoundsInnerBottom", {49, 1, 72.5f * h}, {84, 2, 1}),
+            block("BoundsEnd", {91.5f, 1, 80 * h}, {1, 2, 16}),
+        };
+        AutopilotKit kit(bentLevel(c.shape, corner, folder_, barriers));
+        LevelPlan plan({AutopilotKit::kLevel});
+        plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+        kit.play(std::move(plan), 150);
+        ASSERT_EQ(kit.lines.size(), 1u) << Json(kit.lines).dump();
+        EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
+        EXPECT_EQ(kit.lines[0]["chancesLeft"], 5) << kit.lines[0].dump();
+    }
+}
+
+// A wall after the first checkpoint, right across the ground from one edge of the world to the
+// other: no way round it, so the car gets no further, and the pause menu's Replay puts it on
+// that checkpoint's recovery point (beyond the wall here) for a chance each time it is asked.
+const Layout kPastAWall{"past a wall", {{0, 40}, {40, 40}, {40, 100}}, {40, 130}};
+const Json kWallAcross = block("Wall", {20, 2, 0}, {1, 4, 400});
+
+TEST_F(AutopilotGetsPast, AWallThereIsNoWayRoundWithTheGamesReplay) {
+    AutopilotKit kit(bentLevel(kCarLevel, kPastAWall, folder_, {kWallAcross}, {{1, {30, 40}}}));
     LevelPlan plan({AutopilotKit::kLevel});
     plan.finished(AutopilotKit::kLevel, Controls::CarStick);
     kit.play(std::move(plan), 150);
     ASSERT_EQ(kit.lines.size(), 1u);
     EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
-    EXPECT_EQ(kit.lines[0]["chancesLeft"], 4) << kit.lines[0].dump();
-    EXPECT_EQ(kit.tally(), (DriveTally{3, 0, 1}));
+    EXPECT_GE(kit.tally().recovered, 1);
+    EXPECT_EQ(kit.lines[0]["chancesLeft"], 5 - kit.tally().recovered) << kit.lines[0].dump();
 }
 
 class AutopilotGivesUp : public AutopilotDrive {};
 
-// A wall at the world's edge across the road after the first checkpoint: every attempt ends
-// on the fail panel, is played again from Play Again, and the fifth failure is the last.
+// The world's edge across the road after the first checkpoint, unseen (a trigger): every
+// attempt ends on the fail panel, is played again from Play Again, and the fifth failure is
+// the last.
 TEST_F(AutopilotGivesUp, WhenALevelWillNotBeFinishedInFiveAttempts) {
-    const Json edge = {{"name", "Edge"},
-                       {"tag", "WorldBounds"},
-                       {"position", {0, 2, -45}},
-                       {"components", {{{"type", "BoxCollider"}, {"size", {80, 4, 1}}}}}};
+    const Json edge = {
+        {"name", "Edge"},
+        {"tag", "WorldBounds"},
+        {"position", {0, 2, -45}},
+        {"components", {{{"type", "BoxCollider"}, {"size", {80, 4, 1}}, {"isTrigger", true}}}}};
     AutopilotKit kit(bentLevel(kVehicleLevel, kBendsAndAHairpin, folder_, {edge}));
     kit.play(LevelPlan({AutopilotKit::kLevel}), 400);
 
@@ -358,8 +392,7 @@ TEST_F(AutopilotGivesUp, WhenALevelWillNotBeFinishedInFiveAttempts) {
 // Held up for good with no chance left: the Replay does nothing, and going round the pause
 // menu again and again is not getting on.
 TEST_F(AutopilotGivesUp, WhenHeldUpForGoodWithNoChanceLeft) {
-    const fs::path level =
-        bentLevel(kCarLevel, kRightAngles, folder_, {block("Wall", {20, 2, 40}, {1, 4, 30})});
+    const fs::path level = bentLevel(kCarLevel, kPastAWall, folder_, {kWallAcross});
     Json scene = Json::parse(std::ifstream(level));
     root(scene, "IngameUi")["components"][0]["chancesCount"] = 0;
     std::ofstream(level) << scene.dump();

@@ -86,8 +86,8 @@ TEST(DrivePolicy, BendsSetTheSpeedItGoesIn) {
         {"just above it: coast", kPedals, 10, 90, 0, false, false},
         {"well above it: brake", kPedals, 12, 90, 0, false, true},
         {"far off its heading: slow for the turn", kPedals, 10, 0, 60, false, false},
-        {"driving itself, a little fast: let it run", kSelfDriving, 13, 90, 0, false, false},
-        {"driving itself, much too fast: brake", kSelfDriving, 15, 90, 0, false, true},
+        {"driving itself, a little fast: let it run", kSelfDriving, 10, 90, 0, false, false},
+        {"driving itself, well too fast: brake", kSelfDriving, 12, 90, 0, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +173,29 @@ TEST(DrivePolicy, FarFromTheRouteForThreeSecondsItAsksForHelp) {
     auto help = [](const DriveCommand& c) { return c.recover; };
     EXPECT_NEAR(holdStill(policy, kPedals, 0, 5, s, help), 3.0, kFrame);
     s.offRoute = 39;
-    EXPECT_EQ(holdStill(policy, kPedals, 10, 20, s, help), -1) << "near enough to drive back";
+    EXPECT_EQ(holdStill(policy, kPedals, 4, 11, s, help), -1) << "near enough to drive back";
+}
+
+TEST(DrivePolicy, GettingNoFurtherAlongTheRouteForTwelveSecondsItAsksForHelp) {
+    auto helpAfter = [](float metresPerSecond, double setBackAt) {
+        DrivePolicy policy;
+        DriveSituation s = open(10);  // moving, so never held up
+        for (long frame = 0; frame <= 30 * 60; ++frame) {
+            s.now = frame * kFrame;
+            s.progress = 50 + metresPerSecond * static_cast<float>(s.now);
+            if (setBackAt >= 0 && s.now >= setBackAt) {
+                s.progress -= 30;
+            }
+            if (policy.decide(s, kPedals).recover) {
+                return s.now;
+            }
+        }
+        return -1.0;
+    };
+    EXPECT_NEAR(helpAfter(0, -1), 12, kFrame) << "round and round on one spot";
+    EXPECT_NEAR(helpAfter(0.2f, -1), 12, kFrame) << "creeping: 3 m take 15 s";
+    EXPECT_EQ(helpAfter(0.3f, -1), -1) << "3 m every 10 s is getting on";
+    EXPECT_NEAR(helpAfter(0, 8), 20, kFrame) << "put back 30 m: counted afresh from there";
 }
 
 TEST(DrivePolicy, BoostsOnlyOnAStraightItFaces) {
