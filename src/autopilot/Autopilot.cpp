@@ -7,6 +7,7 @@
 #include "autopilot/RoadSense.h"
 #include "frontend/MainMenuScreens.h"
 #include "frontend/SpalshScreen.h"
+#include "frontend/levelSelection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/KeyCode.h"
@@ -148,7 +149,19 @@ void Autopilot::onMenu() {
         tap(button->at(), button->object->path());
         return;
     }
+    if (levelSelectionShown()) {
+        // Its buttons are all it offers: without an open one for the level, nothing will do.
+        const BuildEntry* entry = services_.scenes.buildList().byIndex(next->level);
+        giveUp("the level selection has no open button for level " + std::to_string(next->level) +
+               (entry != nullptr ? " (" + entry->name + ")" : ""));
+        return;
+    }
     tapControl({next->stick ? "JoyStickMode" : "ButtonMode"});
+}
+
+bool Autopilot::levelSelectionShown() const {
+    const levelSelection* panel = services_.engine.scene().findObjectOfType<levelSelection>();
+    return panel != nullptr && panel->gameObject().activeInHierarchy();
 }
 
 void Autopilot::startAttempt(const LevelState& level) {
@@ -266,7 +279,7 @@ DriveSituation Autopilot::situation(const LevelState& level) {
         }
     }
     s.turnAhead = course_.turnAhead(along, 10.0f + 1.5f * speed);
-    keepClear(level, s);
+    keepClear(level, s, course_.point(goal));
     s.straightAhead = course_.turnAhead(along, 40.0f) < 8.0f ? 40.0f + 1.0f : 0.0f;
     s.offRoute = flat(level.vehicle.position - course_.pointAt(along)).length();
     s.progress = along;
@@ -279,10 +292,10 @@ DriveSituation Autopilot::situation(const LevelState& level) {
     return s;
 }
 
-// The way to the target may run into a wall or over a drop (a barrier on the inside of a bend,
-// a prop, a gap): then head the nearest clear way instead, slowing as for the sharper of the
-// two turns.
-void Autopilot::keepClear(const LevelState& level, DriveSituation& s) {
+// The way to the target may run into a wall, off the road or over a drop (a barrier on the
+// inside of a bend, a prop, a gap): then head the best clear way instead, slowing as for the
+// sharper of the two turns. The road is the ground under the checkpoint ahead.
+void Autopilot::keepClear(const LevelState& level, DriveSituation& s, Vec3 routeGround) {
     PhysicsWorld* physics = services_.engine.find<PhysicsWorld>();
     if (physics == nullptr || level.vehicleObject == nullptr) {
         return;
@@ -298,7 +311,7 @@ void Autopilot::keepClear(const LevelState& level, DriveSituation& s) {
     const float wanted = DrivePolicy::headingError(level.vehicle, s.target);
     const float speed = std::abs(level.vehicle.speed);
     const float reach = std::clamp(8.0f + 0.8f * speed, 8.0f, 24.0f);
-    RoadSense sense(*physics, *level.vehicleObject, std::move(goals));
+    RoadSense sense(*physics, *level.vehicleObject, std::move(goals), routeGround);
     const float heading = sense.clearHeading(level.vehicle, wanted, reach);
     if (heading == wanted) {
         return;

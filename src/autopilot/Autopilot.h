@@ -60,12 +60,13 @@ private:
     void act();
     void onSplash();
     void onMenu();
+    bool levelSelectionShown() const;
     void onLevel();
     void startAttempt(const LevelState& level);
     void drive(const LevelState& level);
     std::optional<Controls> controlsShown() const;
     DriveSituation situation(const LevelState& level);
-    void keepClear(const LevelState& level, DriveSituation& s);
+    void keepClear(const LevelState& level, DriveSituation& s, Vec3 routeGround);
     void holdFor(const DriveCommand& command, Controls controls);
     void recover();
     void report(const LevelState& level, bool finished);

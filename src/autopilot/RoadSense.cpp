@@ -6,6 +6,7 @@
 #include "autopilot/Course.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace cr {
 
@@ -13,14 +14,29 @@ namespace {
 
 constexpr float kEyeHeight = 0.5f;  // above the vehicle's origin: below a barrier's top
 constexpr float kHalfWidth = 1.2f;  // the vehicle's, with a little room
+constexpr int kRaysAcross = 5;      // close enough that a barrier's end cannot slip between
 constexpr float kSteepest = 0.6f;   // a surface whose normal leans less than this up is a wall
 constexpr float kLookDown = 8;
 constexpr float kDeepestDrop = 4;  // ground further below than this is a fall
-// What turning a right angle away from the way wanted is worth, against a way open to the full
-// reach.
+// What a way is worth, against one open to the full reach on the route's ground: less for
+// turning a right angle away from the way wanted, for leaving the route's ground, for an edge.
 constexpr float kAsideCost = 0.5f;
+constexpr float kOffRouteCost = 0.4f;
+constexpr float kDropCost = 0.6f;
 
 }  // namespace
+
+RoadSense::RoadSense(PhysicsWorld& physics, const GameObject& vehicle,
+                     std::vector<const GameObject*> goals, Vec3 routeGround)
+    : physics_(physics), vehicle_(vehicle), goals_(std::move(goals)) {
+    RaycastFilter filter;
+    filter.ignoreObject = &vehicle_;
+    // The route on open ground sets no bounds: anywhere on it will do.
+    if (const auto hit = physics_.raycast(routeGround + Vec3::up() * 5.0f, -Vec3::up(), 20, filter);
+        hit && dynamic_cast<const TerrainCollider*>(hit->collider) == nullptr) {
+        routeGround_ = hit->collider;
+    }
+}
 
 Vec3 RoadSense::direction(const VehicleState& state, float heading) {
     const float a = heading * kDegToRad;
@@ -37,47 +53,55 @@ bool RoadSense::isGoal(const GameObject& object) const {
     return false;
 }
 
-float RoadSense::freeDistance(const VehicleState& state, float heading, float reach,
-                              bool mindDrops) {
+const Collider* RoadSense::groundAt(Vec3 point, float belowY, bool& drop) {
+    RaycastFilter filter;
+    filter.ignoreObject = &vehicle_;
+    const auto hit = physics_.raycast(point + Vec3::up() * 3.0f, -Vec3::up(), kLookDown, filter);
+    if (!hit || hit->point.y < belowY) {
+        drop = true;
+        return nullptr;
+    }
+    return hit->collider;
+}
+
+RoadSense::Look RoadSense::look(const VehicleState& state, float heading, float reach) {
     const Vec3 way = direction(state, heading);
     const Vec3 across = direction(state, heading + 90);
     const Vec3 eye = state.position + Vec3::up() * kEyeHeight;
     RaycastFilter filter;
     filter.ignoreObject = &vehicle_;
-    float free = reach;
-    for (float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
-        const auto hit = physics_.raycast(eye + across * side, way, free, filter);
+    Look seen;
+    seen.open = reach;
+    for (int i = 0; i < kRaysAcross; ++i) {
+        const float side = kHalfWidth * (2.0f * static_cast<float>(i) / (kRaysAcross - 1) - 1);
+        const auto hit = physics_.raycast(eye + across * side, way, seen.open, filter);
         if (hit && hit->normal.y < kSteepest && !isGoal(hit->gameObject())) {
-            free = hit->distance;
+            seen.open = hit->distance;
         }
     }
-    if (mindDrops && free >= reach) {
-        const Vec3 end = eye + way * reach;
-        const auto ground =
-            physics_.raycast(end + Vec3::up() * 3.0f, -Vec3::up(), kLookDown, filter);
-        if (!ground || ground->point.y < state.position.y - kDeepestDrop) {
-            free = reach * 0.5f;  // a way over the edge is worse than one short of a wall
+    const float belowY = state.position.y - kDeepestDrop;
+    for (float share : {0.5f, 1.0f}) {
+        const Collider* ground = groundAt(eye + way * (seen.open * share), belowY, seen.drop);
+        // Off the road onto the open ground; a ramp or a bridge on the way is part of it.
+        if (ground != nullptr && ground != routeGround_ && routeGround_ != nullptr &&
+            dynamic_cast<const TerrainCollider*>(ground) != nullptr) {
+            seen.offRoute = true;
         }
     }
-    return free;
-}
-
-bool RoadSense::clear(const VehicleState& state, float heading, float reach, bool mindDrops) {
-    return freeDistance(state, heading, reach, mindDrops) >= reach;
+    return seen;
 }
 
 float RoadSense::clearHeading(const VehicleState& state, float wanted, float reach) {
-    if (clear(state, wanted, reach, false)) {
-        return wanted;
+    if (const Look ahead = look(state, wanted, reach); ahead.open >= reach && !ahead.offRoute) {
+        return wanted;  // a drop there is the route's own
     }
-    // Every way round the vehicle's front, each worth how open it is less how far it is from
-    // the one wanted: so it keeps to a corridor up to its corner rather than off the other way.
     float best = wanted;
     float bestWorth = -1e9f;
     for (int step = -kSteps; step <= kSteps; ++step) {
         const float heading = kStepDegrees * static_cast<float>(step);
-        const float open = freeDistance(state, heading, reach, true) / reach;
-        const float worth = open - kAsideCost * std::abs(heading - wanted) / 90;
+        const Look seen = look(state, heading, reach);
+        const float worth = seen.open / reach - kAsideCost * std::abs(heading - wanted) / 90 -
+                            (seen.offRoute ? kOffRouteCost : 0) - (seen.drop ? kDropCost : 0);
         if (worth > bestWorth) {
             best = heading;
             bestWorth = worth;

@@ -165,13 +165,14 @@ public:
         fs::remove_all(folder_, ignored);
     }
 
-    // Plays `plan` from the level's first frame until the autopilot is done or `seconds` pass.
-    void play(LevelPlan plan, double seconds) {
+    // Plays `plan` from the first frame of `start` (the level by default) until the autopilot
+    // is done or `seconds` pass.
+    void play(LevelPlan plan, double seconds, const std::string& start = std::to_string(kLevel)) {
         autopilot_ = std::make_unique<Autopilot>(
             Autopilot::Services{services_.engine, services_.ui, services_.scenes, services_.store},
             std::move(plan), [this](std::string_view line) { lines.push_back(Json::parse(line)); });
         services_.inputFeed.setSource(autopilot_.get());
-        ASSERT_EQ(services_.scenes.loadNow(std::to_string(kLevel)), "");
+        ASSERT_EQ(services_.scenes.loadNow(start), "");
         for (long frame = 0; frame < static_cast<long>(seconds * 60) && !autopilot_->end();
              ++frame) {
             services_.engine.tick(1.0f / 60.0f);
@@ -405,6 +406,22 @@ TEST_F(AutopilotGivesUp, WhenHeldUpForGoodWithNoChanceLeft) {
     EXPECT_EQ(kit.end()->message, "autoplay gave up: no progress for 120 s in Bent");
     EXPECT_GE(kit.tally().recovered, 2) << "round the pause menu more than once";
     EXPECT_TRUE(kit.lines.empty());
+}
+
+// From the menu to a level the level selection has no open button for: one that is not there,
+// and one still locked. It says which at once.
+TEST_F(AutopilotGivesUp, WhenTheLevelSelectionHasNoOpenButtonForTheLevel) {
+    for (int level : {7, 3}) {
+        AutopilotKit kit(bentLevel(kVehicleLevel, kBendsAndAHairpin, folder_));
+        kit.play(LevelPlan({level}), 60, "Splash");
+        ASSERT_TRUE(kit.end()) << level;
+        EXPECT_EQ(kit.end()->exitCode, 3);
+        EXPECT_EQ(kit.end()->message,
+                  "autoplay gave up: the level selection has no open button "
+                  "for level " +
+                      std::to_string(level));
+        EXPECT_TRUE(kit.lines.empty());
+    }
 }
 
 // A level with no controls ever shown: nothing moves on, and after two minutes it stops.
