@@ -312,6 +312,7 @@ void Autopilot::keepClear(const LevelState& level, DriveSituation& s, Vec3 route
     const float speed = std::abs(level.vehicle.speed);
     const float reach = std::clamp(8.0f + 0.8f * speed, 8.0f, 24.0f);
     RoadSense sense(*physics, *level.vehicleObject, std::move(goals), routeGround);
+    s.onRoad = sense.onRoad(level.vehicle);
     const float heading = sense.clearHeading(level.vehicle, wanted, reach);
     if (heading == wanted) {
         return;

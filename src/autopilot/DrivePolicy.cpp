@@ -27,6 +27,7 @@ constexpr double kLostSeconds = 3;
 constexpr double kHelpGapSeconds = 4;  // between two asks for the game's help
 // Moving but getting no further along the route (round and round, along a wall): this long.
 constexpr double kNowhereSeconds = 12;
+constexpr double kNowhereOnRoadSeconds = 30;
 constexpr float kFurtherMetres = 3;
 // Further back than this at once: put back by a recovery, so counted afresh from there.
 constexpr float kSetBackMetres = 20;
@@ -75,7 +76,7 @@ bool DrivePolicy::stuck(const DriveSituation& s, bool drivingForward) {
 }
 
 bool DrivePolicy::lost(const DriveSituation& s) {
-    if (s.offRoute <= kLostMetres) {
+    if (s.offRoute <= kLostMetres || s.onRoad) {
         lostSince_ = -1;
         return false;
     }
@@ -100,7 +101,8 @@ bool DrivePolicy::goingNowhere(const DriveSituation& s) {
         bestProgressAt_ = s.now;
         return false;
     }
-    if (s.now - bestProgressAt_ < kNowhereSeconds || s.now - lastHelp_ < kHelpGapSeconds) {
+    const double patience = s.onRoad ? kNowhereOnRoadSeconds : kNowhereSeconds;
+    if (s.now - bestProgressAt_ < patience || s.now - lastHelp_ < kHelpGapSeconds) {
         return false;
     }
     bestProgressAt_ = s.now;

@@ -26,6 +26,9 @@ struct DriveSituation {
     float straightAhead = 0;  // metres of route ahead that stay within a few degrees
     float offRoute = 0;       // metres from the route
     float progress = 0;       // metres along the route
+    // On the road the route runs on: far from the straight line between checkpoints is not
+    // lost there, and a winding road may take a while to get further along it.
+    bool onRoad = false;
     bool boostReady = false;
     bool boostRunning = false;
     double now = 0;  // level time, seconds

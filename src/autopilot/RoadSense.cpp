@@ -21,7 +21,7 @@ constexpr float kDeepestDrop = 4;  // ground further below than this is a fall
 // What a way is worth, against one open to the full reach on the route's ground: less for
 // turning a right angle away from the way wanted, for leaving the route's ground, for an edge.
 constexpr float kAsideCost = 0.5f;
-constexpr float kOffRouteCost = 0.4f;
+constexpr float kOffRouteCost = 1.0f;
 constexpr float kDropCost = 0.6f;
 
 }  // namespace
@@ -79,9 +79,13 @@ RoadSense::Look RoadSense::look(const VehicleState& state, float heading, float 
             seen.open = hit->distance;
         }
     }
+    // Under both sides of the vehicle, a third of the way, two thirds and at the end: all of
+    // it stays on the road, corners too.
     const float belowY = state.position.y - kDeepestDrop;
-    for (float share : {0.5f, 1.0f}) {
-        const Collider* ground = groundAt(eye + way * (seen.open * share), belowY, seen.drop);
+    for (int i = 0; i < 6; ++i) {
+        const float along = seen.open * static_cast<float>(i / 2 + 1) / 3;
+        const float side = i % 2 == 0 ? -kHalfWidth : kHalfWidth;
+        const Collider* ground = groundAt(eye + way * along + across * side, belowY, seen.drop);
         // Off the road onto the open ground; a ramp or a bridge on the way is part of it.
         if (ground != nullptr && ground != routeGround_ && routeGround_ != nullptr &&
             dynamic_cast<const TerrainCollider*>(ground) != nullptr) {
@@ -89,6 +93,15 @@ RoadSense::Look RoadSense::look(const VehicleState& state, float heading, float 
         }
     }
     return seen;
+}
+
+bool RoadSense::onRoad(const VehicleState& state) {
+    if (routeGround_ == nullptr) {
+        return false;
+    }
+    bool drop = false;
+    const Collider* ground = groundAt(state.position, state.position.y - kDeepestDrop, drop);
+    return ground != nullptr && dynamic_cast<const TerrainCollider*>(ground) == nullptr;
 }
 
 float RoadSense::clearHeading(const VehicleState& state, float wanted, float reach) {

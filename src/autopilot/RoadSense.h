@@ -38,6 +38,8 @@ public:
         bool drop = false;      // it leads over an edge
     };
     Look look(const VehicleState& state, float heading, float reach);
+    // The vehicle stands on the road the route runs on (never on a route over open ground).
+    bool onRoad(const VehicleState& state);
 
 private:
     bool isGoal(const GameObject& object) const;

@@ -349,6 +349,37 @@ TEST_F(AutopilotGetsPast, ACornerBetweenBarriersThatTheCheckpointsCut) {
     }
 }
 
+// A road of two slabs that turns a corner between checkpoints far apart, with the world's edge
+// unseen (a trigger) on the open ground inside the corner, from 2.5 m off the road: the
+// straight line between the checkpoints runs over it. It keeps to the road round the corner
+// instead, on either controller.
+TEST_F(AutopilotGetsPast, ACornerOfRoadWithOpenGroundInsideIt) {
+    const Layout corner{"a road corner", {{0, 30}, {80, 90}}, {90, 90}};
+    const struct {
+        const LevelShape& shape;
+        Controls controls;
+        float heading;
+    } cases[] = {{kVehicleLevel, Controls::VehicleButtons, -1},
+                 {kCarLevel, Controls::CarButtons, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(controllerName(c.controls));
+        const float h = c.heading;
+        Json edge = block("Edge", {51.25f, 1, 41.25f * h}, {87.5f, 2, 82.5f});
+        edge["tag"] = "WorldBounds";
+        edge["components"][0]["isTrigger"] = true;
+        const std::vector<Json> ground{block("RoadNorth", {0, 0.1f, 45 * h}, {10, 0.2f, 100}),
+                                       block("RoadEast", {45, 0.1f, 90 * h}, {100, 0.2f, 10}),
+                                       edge};
+        AutopilotKit kit(bentLevel(c.shape, corner, folder_, ground));
+        LevelPlan plan({AutopilotKit::kLevel});
+        plan.finished(AutopilotKit::kLevel, Controls::CarStick);
+        kit.play(std::move(plan), 150);
+        ASSERT_EQ(kit.lines.size(), 1u) << Json(kit.lines).dump();
+        EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
+        EXPECT_EQ(kit.lines[0]["chancesLeft"], 5) << kit.lines[0].dump();
+    }
+}
+
 // A wall after the first checkpoint, right across the ground from one edge of the world to the
 // other: no way round it, so the car gets no further, and the pause menu's Replay puts it on
 // that checkpoint's recovery point (beyond the wall here) for a chance each time it is asked.

@@ -174,13 +174,19 @@ TEST(DrivePolicy, FarFromTheRouteForThreeSecondsItAsksForHelp) {
     EXPECT_NEAR(holdStill(policy, kPedals, 0, 5, s, help), 3.0, kFrame);
     s.offRoute = 39;
     EXPECT_EQ(holdStill(policy, kPedals, 4, 11, s, help), -1) << "near enough to drive back";
+    DrivePolicy onTheRoad;
+    s.offRoute = 41;
+    s.onRoad = true;
+    EXPECT_EQ(holdStill(onTheRoad, kPedals, 0, 11, s, help), -1)
+        << "the road it is on winds away from the line between checkpoints";
 }
 
 TEST(DrivePolicy, GettingNoFurtherAlongTheRouteForTwelveSecondsItAsksForHelp) {
-    auto helpAfter = [](float metresPerSecond, double setBackAt) {
+    auto helpAfter = [](float metresPerSecond, double setBackAt, bool onRoad = false) {
         DrivePolicy policy;
         DriveSituation s = open(10);  // moving, so never held up
-        for (long frame = 0; frame <= 30 * 60; ++frame) {
+        s.onRoad = onRoad;
+        for (long frame = 0; frame < 30 * 60; ++frame) {
             s.now = frame * kFrame;
             s.progress = 50 + metresPerSecond * static_cast<float>(s.now);
             if (setBackAt >= 0 && s.now >= setBackAt) {
@@ -196,6 +202,7 @@ TEST(DrivePolicy, GettingNoFurtherAlongTheRouteForTwelveSecondsItAsksForHelp) {
     EXPECT_NEAR(helpAfter(0.2f, -1), 12, kFrame) << "creeping: 3 m take 15 s";
     EXPECT_EQ(helpAfter(0.3f, -1), -1) << "3 m every 10 s is getting on";
     EXPECT_NEAR(helpAfter(0, 8), 20, kFrame) << "put back 30 m: counted afresh from there";
+    EXPECT_EQ(helpAfter(0, -1, true), -1) << "on the road it waits thirty seconds";
 }
 
 TEST(DrivePolicy, BoostsOnlyOnAStraightItFaces) {
