@@ -296,10 +296,10 @@ DriveSituation Autopilot::situation(const LevelState& level) {
 // inside of a bend, a prop, a gap): then head the best clear way instead, slowing as for the
 // sharper of the two turns. The road is the ground under the checkpoint ahead.
 void Autopilot::keepClear(const LevelState& level, DriveSituation& s, Vec3 routeGround) {
-    PhysicsWorld* physics = services_.engine.find<PhysicsWorld>();
-    if (physics == nullptr || level.vehicleObject == nullptr) {
+    if (level.vehicleObject == nullptr) {
         return;
     }
+    PhysicsWorld& physics = services_.engine.get<PhysicsWorld>();
     std::vector<const GameObject*> goals;
     for (const auto* list : {&route_.gates, &route_.finishes}) {
         for (const Handle<GameObject>& goal : *list) {
@@ -311,7 +311,7 @@ void Autopilot::keepClear(const LevelState& level, DriveSituation& s, Vec3 route
     const float wanted = DrivePolicy::headingError(level.vehicle, s.target);
     const float speed = std::abs(level.vehicle.speed);
     const float reach = std::clamp(8.0f + 0.8f * speed, 8.0f, 24.0f);
-    RoadSense sense(*physics, *level.vehicleObject, std::move(goals), routeGround);
+    RoadSense sense(physics, *level.vehicleObject, std::move(goals), routeGround);
     s.onRoad = sense.onRoad(level.vehicle);
     const float heading = sense.clearHeading(level.vehicle, wanted, reach);
     if (heading == wanted) {

@@ -16,10 +16,10 @@
 
 #include "autopilot/Autopilot.h"
 #include "game/GameComponents.h"
-#include "level/LevelTestKit.h"
 #include "platform/app/GameServices.h"
 #include "platform/core/Scene.h"
 #include "state/GlobalVariable.h"
+#include "support/HeadlessServices.h"
 #include "vehicle/Car.h"
 
 namespace cr {
@@ -158,7 +158,7 @@ public:
     explicit AutopilotKit(const fs::path& level)
         : folder_(testing::freshFolder("autopilot")),
           log(false),
-          services_(log, settingsFor(folder_, level)) {}
+          services_(log, settingsFor(folder_, level, queued_)) {}
     ~AutopilotKit() {
         services_.engine.shutdown();
         std::error_code ignored;
@@ -186,7 +186,8 @@ public:
     std::vector<Json> lines;
 
 private:
-    static GameServicesSettings settingsFor(const fs::path& folder, const fs::path& level) {
+    static GameServicesSettings settingsFor(const fs::path& folder, const fs::path& level,
+                                            QueuedInput& input) {
         const std::string content = std::string(CR_CONTENT_DIR) + "/scenes/";
         const std::string text = R"({"scenes": [
             {"name": "Splash", "file": ")" +
@@ -196,16 +197,15 @@ private:
             {"name": "Bent", "file": ")" +
                                  level.string() + R"(", "level": true}]})";
         std::string error;
-        GameServicesSettings settings;
+        GameServicesSettings settings = testing::headlessServices(folder, input);
         settings.buildList = BuildList::parse(text, "autopilot build list", error);
         EXPECT_EQ(error, "");
-        settings.contentRoot = CR_CONTENT_DIR;
-        settings.settingsFile = folder / "settings.db";
         settings.registerComponents = registerGameComponents;
         return settings;
     }
 
     fs::path folder_;
+    QueuedInput queued_;  // the autopilot takes its place before the first frame
 
 public:
     Log log;
