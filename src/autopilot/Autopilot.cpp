@@ -15,6 +15,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiService.h"
+#include "platform/world/CentreLine.h"
+#include "platform/world/Road.h"
 #include "state/GlobalVariable.h"
 #include "state/Settings.h"
 
@@ -29,6 +31,8 @@ constexpr float kProgressMetres = 5;
 constexpr float kJumpMetres = 10;
 // How far back along the course the vehicle is looked for, from where it was last frame.
 constexpr float kLookBackMetres = 30;
+// Between two points of a course laid along a road: bends come out smooth at any speed.
+constexpr float kRoadSampleMetres = 4;
 
 // Names of the driving controls, as the levels lay them out.
 struct ControlNames {
@@ -159,6 +163,36 @@ void Autopilot::onMenu() {
     tapControl({next->stick ? "JoyStickMode" : "ButtonMode"});
 }
 
+// From where the vehicle stands along the road the checkpoints are on, from its start to its
+// finish; without one, straight from checkpoint to checkpoint. Each checkpoint and the finish
+// then have their place along it.
+void Autopilot::layCourse(Vec3 start) {
+    std::vector<Vec3> points{start};
+    if (const Road* road = route_.road.get()) {
+        const CentreLine line = road->line();
+        const Transform& pose = road->gameObject().transform();
+        const float end = road->finish >= 0 ? std::min(road->finish, line.length()) : line.length();
+        for (float along = std::max(0.0f, road->start); along < end; along += kRoadSampleMetres) {
+            points.push_back(pose.transformPoint(line.frameAt(along).position));
+        }
+        points.push_back(pose.transformPoint(line.frameAt(end).position));
+    } else {
+        points.insert(points.end(), route_.gatePositions.begin(), route_.gatePositions.end());
+        if (route_.finish) {
+            points.push_back(*route_.finish);
+        }
+    }
+    course_ = Course(std::move(points));
+    gateAlong_.clear();
+    float from = 0;
+    for (const Vec3& gate : route_.gatePositions) {
+        from = course_.nearest(gate, from, course_.length());
+        gateAlong_.push_back(from);
+    }
+    finishAlong_ =
+        route_.finish ? course_.nearest(*route_.finish, from, course_.length()) : course_.length();
+}
+
 bool Autopilot::levelSelectionShown() const {
     const levelSelection* panel = services_.engine.scene().findObjectOfType<levelSelection>();
     return panel != nullptr && panel->gameObject().activeInHierarchy();
@@ -172,12 +206,7 @@ void Autopilot::startAttempt(const LevelState& level) {
         return;
     }
     route_ = findRoute(services_.engine.scene());
-    std::vector<Vec3> points{level.vehicle.position};
-    points.insert(points.end(), route_.gatePositions.begin(), route_.gatePositions.end());
-    if (route_.finish) {
-        points.push_back(*route_.finish);
-    }
-    course_ = Course(std::move(points));
+    layCourse(level.vehicle.position);
     pastTally_ = tally();
     policy_ = DrivePolicy();
     controls_.reset();
@@ -255,9 +284,9 @@ DriveSituation Autopilot::situation(const LevelState& level) {
     s.boostRunning = level.boostRunning;
     s.now = services_.engine.time().levelTime();
     const std::size_t gate = route_.nextGate();
-    const std::size_t last = course_.pointCount() - 1;
-    const std::size_t goal = std::min(gate + 1, last);  // the course's start is point 0
-    const float to = course_.distanceOf(goal);
+    const bool aGate = gate < route_.gates.size();
+    const float to = aGate ? gateAlong_[gate] : finishAlong_;
+    const Vec3 goal = aGate ? route_.gatePositions[gate] : course_.pointAt(finishAlong_);
     const Vec3 position = level.vehicle.position;
     const bool jumped = !along_ || flat(position - lastPosition_).length() > kJumpMetres;
     const float from = jumped ? 0.0f : std::max(0.0f, *along_ - kLookBackMetres);
@@ -266,20 +295,20 @@ DriveSituation Autopilot::situation(const LevelState& level) {
     lastPosition_ = position;
     const float speed = std::abs(level.vehicle.speed);
     const float lookAhead = std::clamp(6.0f + 0.5f * speed, 6.0f, 18.0f);
-    const bool aGate = gate < route_.gates.size();
     float aim = along + lookAhead;
     if (aGate) {
         aim = std::min(aim, to + 0.25f * lookAhead);
     }
     s.target = course_.pointAt(aim);
     if (aGate) {
-        const Vec3 past = flat(level.vehicle.position - course_.point(goal));
+        const Vec3 past = flat(level.vehicle.position - goal);
         if (dot(past, course_.directionAt(to - 0.01f)) > 3.0f) {
-            s.target = course_.point(goal);
+            s.target = goal;
         }
     }
     s.turnAhead = course_.turnAhead(along, 10.0f + 1.5f * speed);
-    keepClear(level, s, course_.point(goal));
+    s.target = policy_.aimFor(s);
+    keepClear(level, s, goal);
     s.straightAhead = course_.turnAhead(along, 40.0f) < 8.0f ? 40.0f + 1.0f : 0.0f;
     s.offRoute = flat(level.vehicle.position - course_.pointAt(along)).length();
     s.progress = along;

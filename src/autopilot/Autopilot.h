@@ -63,6 +63,7 @@ private:
     bool levelSelectionShown() const;
     void onLevel();
     void startAttempt(const LevelState& level);
+    void layCourse(Vec3 start);
     void drive(const LevelState& level);
     std::optional<Controls> controlsShown() const;
     DriveSituation situation(const LevelState& level);
@@ -103,6 +104,8 @@ private:
     // The attempt at the level under way.
     Route route_;
     Course course_;
+    std::vector<float> gateAlong_;  // where each checkpoint is along the course
+    float finishAlong_ = 0;
     DrivePolicy policy_;
     DriveTally pastTally_;  // of the attempts before this one
     std::optional<Controls> controls_;

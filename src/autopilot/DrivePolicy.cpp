@@ -111,7 +111,7 @@ bool DrivePolicy::goingNowhere(const DriveSituation& s) {
 
 DriveCommand DrivePolicy::decide(const DriveSituation& s, const VehicleControls& controls) {
     DriveCommand command;
-    const float error = headingError(s.vehicle, aimFor(s));
+    const float error = headingError(s.vehicle, s.target);
 
     // On its side or its roof: set it upright where it is.
     if (s.vehicle.up.y < kTippedUp) {

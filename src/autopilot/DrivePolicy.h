@@ -55,6 +55,10 @@ struct DriveTally {
 class DrivePolicy {
 public:
     DriveCommand decide(const DriveSituation& situation, const VehicleControls& controls);
+    // Where to aim for the situation's target: a few metres to one side of it for a while
+    // after backing out, so the next try goes past what held it up. The caller may still
+    // turn it round what it sees before it decides.
+    Vec3 aimFor(const DriveSituation& situation) const;
     const DriveTally& tally() const { return tally_; }
 
     // Degrees from the vehicle's heading to the target, positive to the right.
@@ -67,7 +71,6 @@ private:
     bool stuck(const DriveSituation& s, bool drivingForward);
     bool lost(const DriveSituation& s);
     bool goingNowhere(const DriveSituation& s);
-    Vec3 aimFor(const DriveSituation& s) const;
 
     int steer_ = 0;
     double slowSince_ = -1;

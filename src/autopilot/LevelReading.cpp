@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/VehicleController.h"
+#include "platform/world/Road.h"
 #include "vehicle/Car.h"
 #include "vehicle/InputController.h"
 
@@ -130,6 +131,11 @@ Route findRoute(const Scene& scene) {
         findTriggers(scene, route);
     }
     findFinish(scene, route);
+    // A road lays its checkpoints out below its own object, in an object of their own.
+    const GameObject* gate = route.gates.empty() ? nullptr : route.gates.front().get();
+    if (gate != nullptr && gate->parent() != nullptr && gate->parent()->parent() != nullptr) {
+        route.road = gate->parent()->parent()->getComponent<Road>();
+    }
     return route;
 }
 

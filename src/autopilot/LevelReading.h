@@ -14,6 +14,7 @@ namespace cr {
 
 class Collider;
 class GameObject;
+class Road;
 class Scene;
 
 // The route as found when an attempt starts: its checkpoints in route order and the finish.
@@ -27,6 +28,7 @@ struct Route {
     std::vector<Vec3> gatePositions;
     std::optional<Vec3> finish;
     std::vector<Handle<GameObject>> finishes;  // what counts as crossing it: drive into, not round
+    Handle<Road> road;  // the road whose checkpoints these are, when a road laid them out
 
     // The first checkpoint still to pass; gates.size() once every one is passed.
     std::size_t nextGate() const;

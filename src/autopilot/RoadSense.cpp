@@ -13,6 +13,7 @@ namespace cr {
 namespace {
 
 constexpr float kEyeHeight = 0.5f;  // above the vehicle's origin: below a barrier's top
+constexpr float kLowEye = 0.4f;     // above the ground under it: a rock or a kerb the wheels hit
 constexpr float kHalfWidth = 1.2f;  // the vehicle's, with a little room
 constexpr int kRaysAcross = 5;      // close enough that a barrier's end cannot slip between
 constexpr float kSteepest = 0.6f;   // a surface whose normal leans less than this up is a wall
@@ -72,11 +73,20 @@ RoadSense::Look RoadSense::look(const VehicleState& state, float heading, float 
     filter.ignoreObject = &vehicle_;
     Look seen;
     seen.open = reach;
-    for (int i = 0; i < kRaysAcross; ++i) {
-        const float side = kHalfWidth * (2.0f * static_cast<float>(i) / (kRaysAcross - 1) - 1);
-        const auto hit = physics_.raycast(eye + across * side, way, seen.open, filter);
+    auto wallAt = [&](Vec3 from) {
+        const auto hit = physics_.raycast(from, way, seen.open, filter);
         if (hit && hit->normal.y < kSteepest && !isGoal(hit->gameObject())) {
             seen.open = hit->distance;
+        }
+    };
+    for (int i = 0; i < kRaysAcross; ++i) {
+        wallAt(eye +
+               across * (kHalfWidth * (2.0f * static_cast<float>(i) / (kRaysAcross - 1) - 1)));
+    }
+    if (groundY_) {
+        const Vec3 low{state.position.x, *groundY_ + kLowEye, state.position.z};
+        for (float side : {-kHalfWidth, 0.0f, kHalfWidth}) {
+            wallAt(low + across * side);
         }
     }
     // Under both sides of the vehicle, a third of the way, two thirds and at the end: all of
@@ -105,6 +115,12 @@ bool RoadSense::onRoad(const VehicleState& state) {
 }
 
 float RoadSense::clearHeading(const VehicleState& state, float wanted, float reach) {
+    RaycastFilter filter;
+    filter.ignoreObject = &vehicle_;
+    if (const auto under =
+            physics_.raycast(state.position + Vec3::up(), -Vec3::up(), kLookDown, filter)) {
+        groundY_ = under->point.y;
+    }
     if (const Look ahead = look(state, wanted, reach); ahead.open >= reach && !ahead.offRoute) {
         return wanted;  // a drop there is the route's own
     }

@@ -8,6 +8,7 @@
 // route's ground and not over an edge, the nearer the way wanted the better. What the driver
 // is heading for (the finish, a checkpoint) is never in the way, and a drop straight ahead is
 // the route's own jump.
+#include <optional>
 #include <vector>
 
 #include "autopilot/LevelReading.h"
@@ -49,6 +50,7 @@ private:
     const GameObject& vehicle_;
     std::vector<const GameObject*> goals_;
     const Collider* routeGround_ = nullptr;  // none (open ground): any ground will do
+    std::optional<float> groundY_;           // under the vehicle, when it stands on something
 };
 
 }  // namespace cr

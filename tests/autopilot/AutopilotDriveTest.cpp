@@ -42,6 +42,7 @@ struct LevelShape {
     bool onlyFirstActive;               // a chain shows its first checkpoint alone
     std::vector<std::string> finishes;  // root objects moved to the finish
     float startHeading;                 // +1: the vehicle starts facing +z; -1: -z
+    std::vector<std::string> vehicles;  // references to the level's vehicles
 };
 
 const LevelShape kVehicleLevel{
@@ -51,7 +52,8 @@ const LevelShape kVehicleLevel{
     0,
     true,
     {"FinishLine"},
-    -1};
+    -1,
+    {"#Car0", "#Car1", "#Car2"}};
 const LevelShape kCarLevel{
     "car_level.json",
     {"JumpRamp", "Walls", "Container", "Gate", "Barrier_root", "Traffic", "Crates", "Road"},
@@ -59,7 +61,8 @@ const LevelShape kCarLevel{
     1,
     false,
     {"FinishLine", "LevelFinish"},
-    1};
+    1,
+    {"#Car"}};
 
 // Routes drawn for a vehicle that starts at the origin and drives away along z; `heading`
 // flips them for a level whose vehicle faces the other way.
@@ -145,6 +148,55 @@ fs::path bentLevel(const LevelShape& shape, const Layout& layout, const fs::path
         finish["rotation"] = turnedFrom(way[way.size() - 2], way.back(), h);
     }
     const fs::path file = folder / (std::string(shape.file) + "." + layout.name + ".json");
+    std::ofstream(file) << scene.dump();
+    return file;
+}
+
+// The shipped level on the world demo's road instead of its own ground and route: the road's
+// checkpoints, recovery points, start and finish, its barriers (with a gap), its coins, its
+// terrain and its props.
+fs::path roadLevel(const LevelShape& shape, const fs::path& folder) {
+    Json scene = Json::parse(std::ifstream(fs::path(CR_CONTENT_DIR) / "scenes" / shape.file));
+    const Json demo =
+        Json::parse(std::ifstream(fs::path(CR_CONTENT_DIR) / "scenes" / "world_demo.json"));
+    std::set<std::string> replaced = shape.obstacles;
+    replaced.insert(shape.finishes.begin(), shape.finishes.end());
+    replaced.insert({"Terrain", "Ground", "Road", "Route", "RecoveryPoints", "StartPoint",
+                     "StartingLocation", "Walls", "Scenery", "Coins"});
+    Json kept = Json::array();
+    for (const Json& object : demo["objects"]) {
+        const std::string name = object.value("name", "");
+        if (name == "Road" || name == "Ground" || name == "Props") {
+            kept.push_back(object);
+        }
+    }
+    int checkpoints = 0;
+    for (Json& road : kept[0]["components"]) {
+        road["vehicles"] = shape.vehicles;
+        checkpoints = static_cast<int>(road["checkpoints"].size());
+    }
+    for (const Json& object : scene["objects"]) {
+        if (replaced.count(object.value("name", "")) == 0) {
+            kept.push_back(object);
+        }
+    }
+    scene["objects"] = kept;
+    Json recovery = Json::array();
+    for (int i = 0; i <= checkpoints; ++i) {
+        recovery.push_back("#Road/Recovery/rp" + std::to_string(i));
+    }
+    root(scene, "GameController")["components"][0]["checkPoints"] = recovery;
+    Json& effects = root(scene, "Effects");
+    bool blast = false;
+    for (const Json& effect : effects["children"]) {
+        blast = blast || effect.value("name", "") == "CoinBlast";
+    }
+    if (!blast) {  // the coins' burst
+        effects["children"].push_back({{"name", "CoinBlast"},
+                                       {"active", false},
+                                       {"components", {{{"type", "ParticleSystem"}}}}});
+    }
+    const fs::path file = folder / (std::string(shape.file) + ".road.json");
     std::ofstream(file) << scene.dump();
     return file;
 }
@@ -286,6 +338,31 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{kCarLevel, kRightAngles, Controls::CarButtons},
                       DriveCase{kCarLevel, kRightAngles, Controls::CarStick}),
     caseName);
+
+// The world demo's road: 730 m of bends and a climb between barriers with a gap in one, five
+// checkpoints 130 m apart, props beside it and a ramp on it. It keeps to the road and gets
+// round on every controller and layout at its first attempt, through every checkpoint. (A
+// brush with a barrier on the way may cost a chance: that is the game's, not a failure.)
+TEST_F(AutopilotDrive, FollowsARoadOfBendsBetweenBarriersToItsFinish) {
+    for (Controls controls : {Controls::VehicleButtons, Controls::CarButtons, Controls::CarStick}) {
+        SCOPED_TRACE(controllerName(controls) + " " + layoutName(controls));
+        AutopilotKit kit(
+            roadLevel(controls == Controls::VehicleButtons ? kVehicleLevel : kCarLevel, folder_));
+        LevelPlan plan({AutopilotKit::kLevel});
+        if (controls != Controls::VehicleButtons) {
+            plan.finished(AutopilotKit::kLevel, controls == Controls::CarStick
+                                                    ? Controls::CarButtons
+                                                    : Controls::CarStick);
+        }
+        kit.store().setInt("selectionMode", controls == Controls::CarStick ? 1 : 2);
+        kit.play(std::move(plan), 180);
+        ASSERT_EQ(kit.lines.size(), 1u) << Json(kit.lines).dump();
+        EXPECT_EQ(kit.lines[0]["finished"], true) << kit.lines[0].dump();
+        EXPECT_EQ(kit.lines[0]["controls"], layoutName(controls));
+        EXPECT_EQ(GlobalVariable::cpNo, 4) << "the chain passed to its last checkpoint";
+        EXPECT_EQ(kit.tally().recovered, 0) << "it never had to ask for a replay";
+    }
+}
 
 class AutopilotGetsPast : public AutopilotDrive {};
 

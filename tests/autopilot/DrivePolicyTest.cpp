@@ -138,6 +138,7 @@ TEST(DrivePolicy, AfterBackingOutItTriesPastOnOneSideThenTheOtherForTwoSeconds) 
     auto steerAt = [&](double now) {
         DriveSituation moving = open(5);  // the target dead ahead
         moving.now = now;
+        moving.target = policy.aimFor(moving);
         return policy.decide(moving, kPedals).steer;
     };
     const double first = holdStill(policy, kPedals, 0, 5, open(0.2f), reversing);
