@@ -196,6 +196,14 @@ fs::path roadLevel(const LevelShape& shape, const fs::path& folder) {
                                        {"active", false},
                                        {"components", {{{"type", "ParticleSystem"}}}}});
     }
+    // The level frame names the level's own route and finish; here the road made them.
+    for (Json& object : scene["objects"]) {
+        if (object.value("prefab", "") == "prefabs/level_frame.json") {
+            Json& details = object["overrides"]["Level"]["LevelDetails"];
+            details["route"] = "#Road/Route";
+            details["finish"] = "#Road/FinishLine";
+        }
+    }
     const fs::path file = folder / (std::string(shape.file) + ".road.json");
     std::ofstream(file) << scene.dump();
     return file;
@@ -503,7 +511,11 @@ TEST_F(AutopilotGivesUp, WhenALevelWillNotBeFinishedInFiveAttempts) {
 TEST_F(AutopilotGivesUp, WhenHeldUpForGoodWithNoChanceLeft) {
     const fs::path level = bentLevel(kCarLevel, kPastAWall, folder_, {kWallAcross});
     Json scene = Json::parse(std::ifstream(level));
-    root(scene, "IngameUi")["components"][0]["chancesCount"] = 0;
+    for (Json& object : scene["objects"]) {  // the in-game UI comes with the level frame
+        if (object.value("prefab", "") == "prefabs/level_frame.json") {
+            object["overrides"]["IngameUi"]["Ace_IngameUiControl"]["chancesCount"] = 0;
+        }
+    }
     std::ofstream(level) << scene.dump();
     AutopilotKit kit(level);
     LevelPlan plan({AutopilotKit::kLevel});
