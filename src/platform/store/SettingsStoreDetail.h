@@ -88,6 +88,8 @@ std::optional<Failure> runOnce(sqlite3* db, const char* sql);
 std::optional<Failure> readInteger(sqlite3* db, const char* sql, std::int64_t& out);
 std::optional<Failure> checkTable(sqlite3* db);
 Failure newerLayout(std::int64_t version, std::string_view why);
+// Below our layout only a fresh file is ours: layout 0 with no tables at all.
+std::optional<Failure> checkFreshFile(sqlite3* db, std::int64_t version);
 std::optional<Failure> checkHeader(const std::filesystem::path& file);
 
 // What a read without writing found (SettingsStoreReadOnly.cpp).

@@ -56,6 +56,20 @@ Failure newerLayout(std::int64_t version, std::string_view why) {
     return failure;
 }
 
+std::optional<Failure> checkFreshFile(sqlite3* db, std::int64_t version) {
+    if (version != 0) {
+        return badContent("unknown layout version " + std::to_string(version));
+    }
+    std::int64_t objects = 0;
+    if (auto failure = readInteger(db, "SELECT count(*) FROM sqlite_master", objects)) {
+        return failure;
+    }
+    if (objects != 0) {
+        return badContent("it holds tables of some other layout");
+    }
+    return std::nullopt;
+}
+
 // A file claiming our layout without our table is damaged, not a lock or disk problem.
 std::optional<Failure> checkTable(sqlite3* db) {
     std::int64_t tables = 0;
@@ -116,15 +130,8 @@ std::optional<Failure> checkOrCreateSchema(sqlite3* db) {
         if (version > kSchemaVersion) {
             return newerLayout(version, "");
         }
-        if (version != 0) {
-            return badContent("unknown layout version " + std::to_string(version));
-        }
-        std::int64_t objects = 0;
-        if (auto failure = readInteger(db, "SELECT count(*) FROM sqlite_master", objects)) {
+        if (auto failure = checkFreshFile(db, version)) {
             return failure;
-        }
-        if (objects != 0) {
-            return badContent("it holds tables of some other layout");
         }
         // The value column has no declared type so each value keeps the storage class it
         // was written with.

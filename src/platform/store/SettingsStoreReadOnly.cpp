@@ -38,15 +38,8 @@ std::optional<Failure> checkLayout(sqlite3* db, bool& hasTable, std::int64_t& ve
         }
         return std::nullopt;
     }
-    if (version != 0) {
-        return badContent("unknown layout version " + std::to_string(version));
-    }
-    std::int64_t objects = 0;
-    if (auto failure = readInteger(db, "SELECT count(*) FROM sqlite_master", objects)) {
+    if (auto failure = checkFreshFile(db, version)) {
         return failure;
-    }
-    if (objects != 0) {
-        return badContent("it holds tables of some other layout");
     }
     hasTable = false;
     return std::nullopt;
