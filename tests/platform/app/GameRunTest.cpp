@@ -53,6 +53,22 @@ protected:
         args.insert(args.begin(), {"settings", "--data-dir", data_.string()});
         return run(args);
     }
+
+    // A short menu run whose script adds 10000 coins to a store holding 50, on a store it may
+    // not write: the run plays with the stored coins and exits 1, its changes unsaved.
+    Outcome unsavedCoinsRun() {
+        Outcome game =
+            run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
+                 (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
+        EXPECT_EQ(game.code, 1) << game.err;
+        const nlohmann::json summary =
+            nlohmann::json::parse(testing::lastLine(game.out), nullptr, false);
+        EXPECT_TRUE(summary.is_object()) << game.out;
+        if (summary.is_object()) {
+            EXPECT_EQ(summary["wallet"], 10050);
+        }
+        return game;
+    }
 };
 
 TEST_F(AppRunTest, AHeadlessRunEndsWithItsSummaryAndLeavesTheStore) {
@@ -112,14 +128,7 @@ TEST_F(AppRunTest, ANewerGamesStoreIsPlayedWithButNeverChanged) {
     ASSERT_EQ(original.substr(60, 4), std::string("\0\0\0\1", 4));
     original[63] = '\2';
     std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
-    Outcome game =
-        run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
-             (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
-    EXPECT_EQ(game.code, 1) << game.err;
-    const nlohmann::json summary =
-        nlohmann::json::parse(testing::lastLine(game.out), nullptr, false);
-    ASSERT_TRUE(summary.is_object()) << game.out;
-    EXPECT_EQ(summary["wallet"], 10050);  // the stored 50, then P's 10000
+    Outcome game = unsavedCoinsRun();
     EXPECT_EQ(lines(game.err),
               (std::vector<std::string>{
                   "warning: settings file " + file.string() +
@@ -142,14 +151,7 @@ TEST_F(AppRunTest, AStoreThatCannotBeWrittenIsPlayedWithAndStillListed) {
     if (!readOnly.applied()) {
         GTEST_SKIP() << "this file system cannot make files read-only for root";
     }
-    Outcome game =
-        run({"--headless", "--scene", "MainMenu", "--frames", "5", "--input",
-             (kFixtures / "timelines" / "coins.json").string(), "--data-dir", data_.string()});
-    EXPECT_EQ(game.code, 1) << game.err;
-    const nlohmann::json summary =
-        nlohmann::json::parse(testing::lastLine(game.out), nullptr, false);
-    ASSERT_TRUE(summary.is_object()) << game.out;
-    EXPECT_EQ(summary["wallet"], 10050);  // the stored 50, then P's 10000
+    Outcome game = unsavedCoinsRun();
     const std::string said = "error: cannot write settings file " + file.string() +
                              ": the file may not be written; its values are read, changes are "
                              "kept in memory and retried";
