@@ -2,12 +2,11 @@
 """The content formatter: the style it writes, what it refuses, and its --check."""
 
 import contextlib
-import importlib.machinery
-import importlib.util
 import io
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
@@ -15,10 +14,11 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 
 
 def load_formatter():
-    loader = importlib.machinery.SourceFileLoader("format_content", SCRIPT)
-    spec = importlib.util.spec_from_loader("format_content", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The script has no .py ending, so it is run into a module of its own by hand.
+    module = types.ModuleType("format_content")
+    module.__file__ = SCRIPT
+    with open(SCRIPT, encoding="utf-8") as source:
+        exec(compile(source.read(), SCRIPT, "exec"), module.__dict__)
     return module
 
 
