@@ -8,6 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Settings.h"
 #include "state/SettingsKeys.h"
@@ -38,8 +40,8 @@ Color faded(Color color, float amount) {
 void LevelOpening::start() {
     const LevelDetails* level = details.get();
     if (Text* name = title.get()) {
-        name->text = OpeningTimeline::levelTitle(scene().buildIndex(),
-                                                 level != nullptr ? level->levelName : "");
+        name->text =
+            OpeningTimeline::levelTitle(levelNumber(), level != nullptr ? level->levelName : "");
         titleColor_ = name->color;
     }
     if (Text* line = best.get()) {
@@ -52,6 +54,20 @@ void LevelOpening::start() {
         cardColor_ = band->color;
     }
     lateUpdate();
+}
+
+// The number its button shows: the levels are numbered from 1 in build order.
+int LevelOpening::levelNumber() const {
+    const BuildList& list = engine().get<SceneManager>().buildList();
+    const BuildEntry* own = list.byIndex(scene().buildIndex());
+    if (own == nullptr || !own->level) {
+        return 0;
+    }
+    int number = 0;
+    for (const BuildEntry& entry : list.entries()) {
+        number += entry.level && entry.index <= own->index ? 1 : 0;
+    }
+    return number;
 }
 
 bool LevelOpening::held() const {

@@ -41,6 +41,7 @@ public:
 
 private:
     bool held() const;
+    int levelNumber() const;
     void showCard(float amount);
 
     Color cardColor_, titleColor_, bestColor_;

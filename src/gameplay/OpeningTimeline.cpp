@@ -65,6 +65,9 @@ float OpeningTimeline::cardAt(double seconds, bool held) {
 }
 
 std::string OpeningTimeline::levelTitle(int number, const std::string& name) {
+    if (number <= 0) {
+        return name;
+    }
     if (name.empty()) {
         return "Level " + std::to_string(number);
     }

@@ -39,7 +39,8 @@ struct OpeningTimeline {
     // How much of the card shows, 0..1, fading in and out.
     static float cardAt(double seconds, bool held);
 
-    // "2 · Test Track": the number on the level's button and the name the player knows it by.
+    // "3 · Canyon Run": the number on the level's button (1 for the first level) and the name
+    // the player knows it by; a scene that is no level (number 0) shows its name alone.
     static std::string levelTitle(int number, const std::string& name);
     // The stored best time as the finished panel shows it, or that there is none yet.
     static std::string bestTimeLine(float bestSeconds);

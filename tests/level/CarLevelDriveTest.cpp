@@ -117,7 +117,8 @@ TEST_P(CarLevelDriveTest, TheFinishIsReachedAndStored) {
     EXPECT_TRUE(Ace_IngameUiControl::Static->doOnce);
     EXPECT_TRUE(drive->kit.find("Canvas/FinishPanel")->activeInHierarchy());
     EXPECT_EQ(Ace_IngameUiControl::Static->chancesCount, 5) << "a clean run";
-    EXPECT_EQ(readSetting(store, keys::Unlock), 4) << "the level after build index 3";
+    EXPECT_EQ(readSetting(store, keys::Unlock), testing::shippedIndexOf("CarLevel") + 1)
+        << "the scene after the car level's own";
     EXPECT_EQ(readSetting(store, keys::levelFinished("CarLevel")), 1);
     const float best = readSetting(store, keys::bestTime("CarLevel"));
     EXPECT_GT(best, 12.0f);

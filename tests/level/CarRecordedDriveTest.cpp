@@ -60,7 +60,7 @@ TEST_P(CarRecordedDriveTest, TheReplayFinishesAndTheStoreKeepsTheFinish) {
     EXPECT_EQ(summary["scene"], "CarLevel");
     EXPECT_EQ(summary["finished"], true) << summary.dump();
 
-    EXPECT_EQ(stored("Unlock"), "4");
+    EXPECT_EQ(stored("Unlock"), std::to_string(testing::shippedIndexOf("CarLevel") + 1));
     EXPECT_EQ(stored("CarLevel"), "1");
     EXPECT_EQ(stored("selectionMode"), mode) << "the drive leaves the mode alone";
     EXPECT_EQ(stored("TotalCoins"), std::to_string(summary["wallet"].get<int>()));

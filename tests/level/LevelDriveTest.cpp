@@ -204,7 +204,8 @@ TEST_F(LevelDriveTest, TheRouteCoinsAndFinishPayAndStoreAsTheLevelEnds) {
     EXPECT_GT(best, 19.0f);
     EXPECT_FLOAT_EQ(ui().BestRaceTime, best);
     EXPECT_EQ(readSetting(store, keys::levelFinished("TestLevel")), 1);
-    EXPECT_EQ(readSetting(store, keys::Unlock), 3) << "the level after build index 2";
+    EXPECT_EQ(readSetting(store, keys::Unlock), testing::shippedIndexOf("TestLevel") + 1)
+        << "the scene after the test level's own";
     // First finish: +10 and +100 for the best time, then +20 and the whole seconds.
     const int wholeSeconds = static_cast<int>(std::floor(best + 1.0f / 60));
     const int paid = readSetting(store, keys::TotalCoins) - 500;

@@ -20,6 +20,13 @@ inline BuildList shippedBuildList() {
     return BuildList::load(std::filesystem::path(CR_CONTENT_DIR) / "build.json", error);
 }
 
+// Where a scene sits in the shipped build list; -1 when it is not there.
+inline int shippedIndexOf(const std::string& name) {
+    const BuildList list = shippedBuildList();
+    const BuildEntry* entry = list.byName(name);
+    return entry != nullptr ? entry->index : -1;
+}
+
 class LevelTestKit {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;

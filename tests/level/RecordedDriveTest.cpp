@@ -83,7 +83,7 @@ TEST_F(LevelRecordedDriveTest, TheReplayedDriveFinishesAndItsSummaryMatchesTheSt
     EXPECT_EQ(summary["coinsPickedUp"], 5) << "the five route coins, once each";
     EXPECT_EQ(summary["wallet"], storedInt("TotalCoins"));
     EXPECT_EQ(summary["Unlock"], storedInt("Unlock"));
-    EXPECT_EQ(summary["Unlock"], 3);
+    EXPECT_EQ(summary["Unlock"], testing::shippedIndexOf("TestLevel") + 1);
     EXPECT_GT(summary["wallet"].get<int>(), 130) << "paid for the finish";
     // First finish 10, best time 100, finish 20 and the 29 whole seconds of the drive.
     EXPECT_EQ(summary["wallet"], 159);

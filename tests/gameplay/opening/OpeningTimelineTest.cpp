@@ -89,9 +89,10 @@ TEST(OpeningTimeline, TheCardFadesInAndOutAroundItsTime) {
 }
 
 TEST(OpeningTimeline, TheCardNamesTheLevelByItsNumberAndNameAndGivesTheBestTime) {
-    EXPECT_EQ(OpeningTimeline::levelTitle(2, "Test Track"), "2 \u00B7 Test Track");
-    EXPECT_EQ(OpeningTimeline::levelTitle(11, "Highway"), "11 \u00B7 Highway");
+    EXPECT_EQ(OpeningTimeline::levelTitle(1, "Meadow Lane"), "1 \u00B7 Meadow Lane");
+    EXPECT_EQ(OpeningTimeline::levelTitle(10, "Highway"), "10 \u00B7 Highway");
     EXPECT_EQ(OpeningTimeline::levelTitle(3, ""), "Level 3") << "a level without a name";
+    EXPECT_EQ(OpeningTimeline::levelTitle(0, "Test Track"), "Test Track") << "a test scene";
 
     struct Case {
         float best;

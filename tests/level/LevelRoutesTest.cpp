@@ -1,0 +1,113 @@
+// Every level of the game driven to its finish by a plain driver on the keyboard, as a player
+// new to the level would drive it: no barrier touched, no chance lost, every checkpoint passed,
+// the next level unlocked. The driver's time is the level's length as a player feels it.
+//
+// CR_DRIVE_OUT=folder keeps each drive as <scene>.json there, for the game to replay:
+//   checkpoint-rush --headless --scene 2 --input folder/Meadow\ Lane.json --frames N
+//       --screenshot shot.png
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "gameplay/Ace_IngameUiControl.h"
+#include "gameplay/GameController.h"
+#include "level/LevelTestKit.h"
+#include "level/RouteDriver.h"
+#include "platform/core/Engine.h"
+#include "platform/world/Road.h"
+#include "state/GlobalVariable.h"
+#include "state/Settings.h"
+#include "vehicle/Car.h"
+#include "vehicle/VehicleStandardInput.h"
+
+namespace cr {
+namespace {
+
+struct LevelCase {
+    const char* scene;
+    const char* test;  // the test's name
+    double seconds;    // time the driver is given after the opening
+};
+
+std::ostream& operator<<(std::ostream& out, const LevelCase& c) {
+    return out << c.scene;
+}
+
+class LevelRoutes : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override {
+        // The button flags are class-wide and outlive levels; a drive starts with them up.
+        VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
+        VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
+    }
+
+    // Runs the level's opening: until the chosen vehicle's controls are on (a level on the
+    // game's own car drives from the start).
+    void openLevel(testing::LevelTestKit& kit) {
+        kit.frame();
+        const GameController* game = GameController::Static.get();
+        ASSERT_NE(game, nullptr);
+        if (!game->holdsControls()) {
+            return;
+        }
+        const GameObject* controls = game->control[static_cast<std::size_t>(game->carIndex)].get();
+        ASSERT_NE(controls, nullptr);
+        for (int i = 0; i < 60 * 30 && !controls->activeInHierarchy(); ++i) {
+            kit.frame();
+        }
+        ASSERT_TRUE(controls->activeInHierarchy());
+    }
+
+    static void keep(const std::string& scene, const Timeline& timeline) {
+        const char* folder = std::getenv("CR_DRIVE_OUT");
+        if (folder == nullptr || *folder == '\0') {
+            return;
+        }
+        std::ofstream(std::filesystem::path(folder) / (scene + ".json"))
+            << formatTimeline(timeline);
+    }
+};
+
+TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
+    const LevelCase& c = GetParam();
+    testing::LevelTestKit kit;
+    writeSetting(kit.store, keys::VehicleIndex, 0);
+    ASSERT_EQ(kit.start(c.scene), "");
+    openLevel(kit);
+    const double opened = kit.engine.time().levelTime();
+
+    testing::RouteDriver driver(kit);
+    ASSERT_TRUE(driver.begin());
+    const bool finished = driver.driveFor(c.seconds);
+    keep(c.scene, driver.timeline());
+    RecordProperty("driveSeconds", std::to_string(kit.engine.time().levelTime() - opened));
+    ASSERT_TRUE(finished) << "stuck at " << driver.along() << " m along the road";
+
+    EXPECT_EQ(Ace_IngameUiControl::Static->chancesCount, 5) << "a barrier or an edge touched";
+    const Road& road = *kit.scene().findObjectOfType<Road>(true);
+    const int checkpoints = static_cast<int>(road.checkpoints.size());
+    if (kit.scene().findObjectOfType<Car>(true) != nullptr) {
+        EXPECT_EQ(Car::checkPointCount, checkpoints);
+    } else {
+        EXPECT_EQ(GlobalVariable::cpNo, checkpoints - 1);
+        EXPECT_TRUE(GlobalVariable::levelComp);
+    }
+    EXPECT_FALSE(GlobalVariable::levelFailed);
+    kit.frames(2);
+    EXPECT_EQ(readSetting(kit.store, keys::Unlock), kit.scenes.currentIndex() + 1);
+}
+
+const LevelCase kLevels[] = {
+    {"Meadow Lane", "MeadowLane", 60},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return std::string(info.param.test);
+                         });
+
+}  // namespace
+}  // namespace cr
