@@ -102,6 +102,7 @@ TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
 
 const LevelCase kLevels[] = {
     {"Meadow Lane", "MeadowLane", 60},
+    {"Coast Road", "CoastRoad", 80},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(kLevels),
