@@ -1,11 +1,15 @@
 // The level buttons' padlocks from "Unlock", the padlock overlays and the next-scene loader.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frontend/LoadingScript.h"
 #include "frontend/LockLevels.h"
 #include "frontend/MenuKit.h"
 #include "frontend/levelSelection.h"
 #include "gameplay/Ace_IngameUiControl.h"
+#include "level/GameLevels.h"
 #include "support/ComponentKit.h"
 
 namespace cr {
@@ -13,52 +17,65 @@ namespace {
 
 using testing::MenuKit;
 
-struct LockCase {
-    int unlock;  // -1: absent
-    bool secondOpen;
-};
+std::string levelButton(std::size_t n) {
+    return "Canvas/LevelSelection/Levels/" + std::to_string(testing::levelBuildIndex(n)) +
+           "/Button";
+}
 
+// One button per level, named by the level's build index, showing its number from 1; a fresh
+// store opens the first alone, and "Unlock" opens every button whose index it reaches.
 TEST(LevelPadlocks, TheStoredUnlockOpensTheButtonsUpToItAndTheFirstIsAlwaysOpen) {
-    for (const LockCase c :
-         {LockCase{-1, false}, LockCase{2, false}, LockCase{3, true}, LockCase{10, true}}) {
+    const auto& levels = testing::gameLevels();
+    const int last = testing::levelBuildIndex(levels.size() - 1);
+    for (const int unlock : {-1, 0, 2, 3, 4, last, last + 1, 99}) {
+        SCOPED_TRACE("Unlock " + std::to_string(unlock));
         MenuKit kit;
-        if (c.unlock >= 0) {
-            kit.store.setInt("Unlock", c.unlock);
+        if (unlock >= 0) {
+            kit.store.setInt("Unlock", unlock);
         }
         kit.openMenuPastPopups();
         kit.tap("Canvas/MainMenu/Play");
         kit.tap("Canvas/PlayerSelection/Select");
-        const std::string second = "Canvas/LevelSelection/Levels/3/Button";
-        EXPECT_TRUE(kit.button("Canvas/LevelSelection/Levels/2/Button")->interactable);
-        EXPECT_FALSE(kit.shown("Canvas/LevelSelection/Levels/2/Button/Padlock"));
-        EXPECT_EQ(kit.button(second)->interactable, c.secondOpen) << c.unlock;
-        EXPECT_EQ(kit.shown(second + "/Padlock"), !c.secondOpen) << c.unlock;
-        if (!c.secondOpen) {
-            kit.tap(second);  // a locked button takes the touch and does nothing
+        const auto* panel = kit.find("Canvas/LevelSelection")->getComponent<levelSelection>();
+        ASSERT_EQ(panel->ButtonBlur.size(), levels.size());
+        std::size_t lastOpen = 0;
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            const std::string button = levelButton(n);
+            EXPECT_EQ(panel->ButtonBlur[n].get(), kit.button(button)) << button;
+            EXPECT_EQ(kit.find(button + "/Label")->getComponent<Text>()->text,
+                      std::to_string(n + 1));
+            const bool open = n == 0 || testing::levelBuildIndex(n) <= unlock;
+            EXPECT_EQ(kit.button(button)->interactable, open) << button;
+            EXPECT_EQ(kit.shown(button + "/Padlock"), !open) << button;
+            lastOpen = open ? n : lastOpen;
+        }
+        if (lastOpen + 1 < levels.size()) {
+            kit.tap(levelButton(lastOpen + 1));  // a locked button takes the touch, does nothing
             EXPECT_TRUE(kit.shown("Canvas/LevelSelection"));
             EXPECT_TRUE(levelSelection::levelName.empty());
-        } else {
-            kit.tap(second);
-            EXPECT_EQ(levelSelection::levelName, "CarLevel");
         }
+        kit.tap(levelButton(lastOpen));
+        EXPECT_EQ(levelSelection::levelName, levels[lastOpen].scene);
     }
 }
 
 TEST(LevelPadlocks, UnlockAllStoresTheButtonCountAndShowsItNextTime) {
+    const std::size_t count = testing::gameLevels().size();
     MenuKit kit;
     kit.openMenuPastPopups();
     kit.tap("Canvas/MainMenu/Play");
     kit.tap("Canvas/PlayerSelection/Select");
     auto* levels = kit.find("Canvas/LevelSelection")->getComponent<levelSelection>();
     levels->UnlockAll();
-    EXPECT_EQ(kit.store.getInt("Unlock", 0), 2);
-    EXPECT_FALSE(kit.button("Canvas/LevelSelection/Levels/3/Button")->interactable)
+    EXPECT_EQ(kit.store.getInt("Unlock", 0), static_cast<int>(count));
+    EXPECT_FALSE(kit.button(levelButton(1))->interactable)
         << "the buttons on screen stay as they were";
     kit.openMenuPastPopups();
     kit.tap("Canvas/MainMenu/Play");
     kit.tap("Canvas/PlayerSelection/Select");
-    EXPECT_FALSE(kit.button("Canvas/LevelSelection/Levels/3/Button")->interactable)
-        << "two buttons: Unlock = 2 still keeps level 3 shut";
+    EXPECT_TRUE(kit.button(levelButton(count - 2))->interactable);
+    EXPECT_FALSE(kit.button(levelButton(count - 1))->interactable)
+        << "Unlock = the button count still keeps the last level, one index further, shut";
 }
 
 TEST(LevelPadlocks, UnlockAllCountsEveryButtonAndWritesNothingForOne) {
@@ -120,36 +137,52 @@ TEST(NextSceneLoader, LoadsTheSceneAfterItsOwnInBuildOrder) {
     kit.scene().createObject("Next").addComponent<LoadingScript>();
     kit.frames(2);
     EXPECT_EQ(kit.scenes.currentIndex(), 2);
-    EXPECT_EQ(kit.scenes.currentName(), "TestLevel");
+    EXPECT_EQ(kit.scenes.currentName(), testing::gameLevels().front().scene);
 }
 
-// Stored "Unlock" values and the level buttons rely on this order.
+// Stored "Unlock" values and the level buttons rely on this order: the levels at consecutive
+// indices from 2, then the scenes they lead to, then the test and demo scenes, none a level.
 TEST(ShippedBuildList, SplashMenuThenTheLevelsFromTwoThenTheOtherScenes) {
     const BuildList list = testing::shippedBuildList();
-    ASSERT_GE(list.size(), 6);
+    const auto& levels = testing::gameLevels();
+    const std::vector<std::string> after = {"UpGradeLevel",  "TruckGarage", "CarShowroom",
+                                            "TestLevel",     "CarLevel",    "PhysicsTest",
+                                            "SpaceBackdrop", "BodySwap",    "WorldDemo"};
+    ASSERT_EQ(list.size(), static_cast<int>(2 + levels.size() + after.size()));
     EXPECT_EQ(list.byIndex(0)->name, "Splash");
     EXPECT_EQ(list.byIndex(1)->name, "MainMenu");
     EXPECT_EQ(list.byName("Mainmenu"), list.byIndex(1));
-    EXPECT_EQ(list.byIndex(2)->name, "TestLevel");
-    EXPECT_EQ(list.byIndex(3)->name, "CarLevel");
-    EXPECT_EQ(list.byIndex(4)->name, "UpGradeLevel");
-    for (const BuildEntry& e : list.entries()) {
-        EXPECT_EQ(e.level, e.index == 2 || e.index == 3) << e.name;
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const BuildEntry* entry = list.byIndex(testing::levelBuildIndex(n));
+        EXPECT_EQ(entry->name, levels[n].scene);
+        EXPECT_TRUE(entry->level) << entry->name;
     }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const BuildEntry* entry = list.byIndex(static_cast<int>(2 + levels.size() + i));
+        EXPECT_EQ(entry->name, after[i]);
+        EXPECT_FALSE(entry->level) << entry->name;
+    }
+    EXPECT_FALSE(list.byIndex(0)->level);
+    EXPECT_FALSE(list.byIndex(1)->level);
 }
 
+// Next Level leads on to the following level; after the last one the player picks again from
+// the level selection, since the scene after it ("UpGradeLevel") is no level.
 TEST(NextLevel, LeadsToTheNextLevelAndAfterTheLastOneToTheLevelSelection) {
+    const auto& levels = testing::gameLevels();
     MenuKit kit;
     kit.store.setInt("UserConsent", 1);
     kit.store.setInt("AlreadyGivenDayCount", 4);
-    ASSERT_EQ(kit.start("TestLevel"), "");
+    ASSERT_EQ(kit.start(levels[0].scene), "");
     kit.frame();
     ASSERT_NE(Ace_IngameUiControl::Static.get(), nullptr);
     Ace_IngameUiControl::Static->OnbuttonClick("NextLevel");
     kit.frame();
-    EXPECT_EQ(kit.scenes.currentName(), "CarLevel");
+    EXPECT_EQ(kit.scenes.currentName(), levels[1].scene);
 
-    kit.store.setInt("Unlock", 4);  // as the finish line leaves it after the last level
+    const int last = testing::levelBuildIndex(levels.size() - 1);
+    ASSERT_EQ(kit.start(levels.back().scene), "");
+    kit.store.setInt("Unlock", last + 1);  // as the finish line leaves it after the last level
     kit.frame();
     Ace_IngameUiControl::Static->OnbuttonClick("NextLevel");
     kit.frames(3);
@@ -157,9 +190,10 @@ TEST(NextLevel, LeadsToTheNextLevelAndAfterTheLastOneToTheLevelSelection) {
     EXPECT_TRUE(kit.shown("Canvas/LevelSelection"));
     EXPECT_FALSE(kit.shown("Canvas/MainMenu"));
     EXPECT_EQ(MainMenuScreens::currentScreen, MainMenuScreens::LevelSelectionMenu);
-    EXPECT_TRUE(kit.button("Canvas/LevelSelection/Levels/3/Button")->interactable);
-    kit.tap("Canvas/LevelSelection/Levels/3/Button");
-    EXPECT_EQ(levelSelection::levelName, "CarLevel");
+    const std::string lastButton = levelButton(levels.size() - 1);
+    EXPECT_TRUE(kit.button(lastButton)->interactable);
+    kit.tap(lastButton);
+    EXPECT_EQ(levelSelection::levelName, levels.back().scene);
 
     kit.openMenu();  // used once: the next menu opens on the main menu
     kit.frame();

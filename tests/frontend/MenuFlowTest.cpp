@@ -6,6 +6,7 @@
 #include "frontend/MainMenuScreens.h"
 #include "frontend/MenuKit.h"
 #include "frontend/levelSelection.h"
+#include "level/GameLevels.h"
 #include "platform/ui/Image.h"
 #include "state/Settings.h"
 
@@ -191,7 +192,7 @@ TEST(LoadingFlow, TheChosenLevelIsNamedThenLoadedOnceFromTheLoadingPanel) {
     kit.tap("Canvas/PlayerSelection/Select");
     ASSERT_TRUE(kit.shown("Canvas/LevelSelection"));
     kit.tap("Canvas/LevelSelection/Levels/2/Button");
-    EXPECT_EQ(levelSelection::levelName, "TestLevel");
+    EXPECT_EQ(levelSelection::levelName, testing::gameLevels().front().scene);
     EXPECT_EQ(kit.scenes.currentName(), "MainMenu") << "the level waits for the controls";
     EXPECT_TRUE(kit.shown("Canvas/ControlSelection"));
     EXPECT_FALSE(kit.shown("Canvas/LevelSelection"));
@@ -210,7 +211,7 @@ TEST(LoadingFlow, TheChosenLevelIsNamedThenLoadedOnceFromTheLoadingPanel) {
     EXPECT_GT(bar->fillAmount(), early);
     EXPECT_LT(bar->fillAmount(), LoadingRotation::kWaitShare + 1e-4f);
     kit.runSeconds(0.5);
-    EXPECT_EQ(kit.scenes.currentName(), "TestLevel");
+    EXPECT_EQ(kit.scenes.currentName(), testing::gameLevels().front().scene);
 }
 
 TEST(LoadingFlow, JoystickStoresOneAndControlBackReturnsToTheLevels) {
@@ -227,7 +228,7 @@ TEST(LoadingFlow, JoystickStoresOneAndControlBackReturnsToTheLevels) {
     kit.tap("Canvas/ControlSelection/JoyStickMode");
     EXPECT_EQ(kit.store.getInt("selectionMode", 0), 1);
     kit.runSeconds(0.6);
-    EXPECT_EQ(kit.scenes.currentName(), "TestLevel");
+    EXPECT_EQ(kit.scenes.currentName(), testing::gameLevels().front().scene);
 }
 
 TEST(LoadingBar, RunsWithTheWaitThenWithTheLoad) {

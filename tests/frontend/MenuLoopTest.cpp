@@ -1,10 +1,11 @@
-// The loop a player goes round: the menu by touches, the test level driven by the recorded
-// touch drive to its finish, "Home", and the menu again showing what the level stored.
+// The loop a player goes round: the menu by touches, the first level driven to its finish,
+// "Home", and the menu again showing what the level stored.
 #include <gtest/gtest.h>
 
 #include "frontend/MenuKit.h"
-#include "level/LevelDrive.h"
-#include "platform/input/TimelineFormat.h"
+#include "gameplay/GameController.h"
+#include "level/GameLevels.h"
+#include "level/RouteDriver.h"
 #include "state/GlobalVariable.h"
 #include "state/Settings.h"
 #include "vehicle/VehicleStandardInput.h"
@@ -26,42 +27,37 @@ GameObject* findNamed(GameObject& root, const std::string& name) {
     return nullptr;
 }
 
+// The first level is driven by the plain keyboard driver of the level tests.
 TEST(MenuLoop, MenuToTheLevelsFinishAndHomeShowsTheNewBalanceAndTheOpenedLevel) {
+    const char* first = testing::gameLevels().front().scene;
     MenuKit kit;
     VehicleStandardInput::isLeft = VehicleStandardInput::isRigh = false;
     VehicleStandardInput::speed = VehicleStandardInput::reverseSp = false;
     kit.store.setInt("TotalCoins", 500);
-    kit.store.setInt("VehicleIndex", 2);  // the recorded drive's vehicle
     kit.openMenuPastPopups();
     kit.tap("Canvas/MainMenu/Play");
     kit.tap("Canvas/PlayerSelection/Select");
     EXPECT_FALSE(kit.button("Canvas/LevelSelection/Levels/3/Button")->interactable);
     kit.tap("Canvas/LevelSelection/Levels/2/Button");
     kit.tap("Canvas/ControlSelection/ButtonMode");
-    for (int i = 0; i < 120 && kit.scenes.currentName() != "TestLevel"; ++i) {
+    for (int i = 0; i < 120 && kit.scenes.currentName() != first; ++i) {
         kit.frame();
     }
-    ASSERT_EQ(kit.scenes.currentName(), "TestLevel");
+    ASSERT_EQ(kit.scenes.currentName(), first);
 
-    TimelineResult drive = loadTimeline(testing::driveToFinishFile());
-    ASSERT_TRUE(drive.ok()) << drive.error;
-    const long levelStart = static_cast<long>(kit.engine.time().frameCount());
-    std::size_t next = 0;
-    for (long f = 0; f <= testing::LevelDrive::kFinishShown; ++f) {
-        for (; next < drive.timeline.size() && drive.timeline[next].frame == f; ++next) {
-            kit.send(drive.timeline[next].event);
-        }
-        kit.frame();
-    }
-    ASSERT_EQ(static_cast<long>(kit.engine.time().frameCount()) - levelStart,
-              testing::LevelDrive::kFinishShown + 1);
+    kit.runSeconds(GameController::kControlsDelaySeconds + 0.1);
+    testing::RouteDriver driver(kit);
+    ASSERT_TRUE(driver.begin());
+    ASSERT_TRUE(driver.driveFor(90)) << "stuck at " << driver.along() << " m";
+    kit.runSeconds(1.5);
     ASSERT_TRUE(GlobalVariable::levelComp) << "the drive reached the finish";
+    ASSERT_TRUE(kit.find("Canvas/FinishPanel")->activeInHierarchy());
+    // First finish: 10, and 100 for the best time, then 20 and the whole seconds.
+    const float best = kit.store.getFloat(std::string(first) + "_BestTime", 0);
     const int balance = kit.store.getInt("TotalCoins", 0);
-    EXPECT_GT(balance, 500);
-    // First finish 10, best time 100, finish 20 and the drive's 29 whole seconds.
-    EXPECT_EQ(balance, 500 + 159);
-    EXPECT_EQ(GlobalVariable::totCoin, 5) << "the five route coins, once each";
+    EXPECT_EQ(balance, 500 + 10 + 100 + 20 + static_cast<int>(best));
     EXPECT_EQ(kit.store.getInt("Unlock", 0), 3);
+    EXPECT_EQ(kit.store.getInt(first, 0), 1);
 
     GameObject* home = nullptr;
     for (GameObject* root : kit.scene().roots()) {

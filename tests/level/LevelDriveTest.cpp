@@ -223,7 +223,8 @@ TEST(LevelDriveEnd, TheFinishPanelButtonsLoadTheirScenes) {
         const char* button;
         const char* scene;
     };
-    for (const Case& c : {Case{"NextLevelButton", "CarLevel"}, Case{"FinishHomeButton", "MainMenu"},
+    // The test level is none of the game's levels: after it the player picks one in the menu.
+    for (const Case& c : {Case{"NextLevelButton", "MainMenu"}, Case{"FinishHomeButton", "MainMenu"},
                           Case{"FinishPlayAgainButton", "TestLevel"}}) {
         LevelDrive drive;
         ASSERT_EQ(drive.startError, "");

@@ -124,7 +124,7 @@ TEST_F(TestLevelOpening, EachStageSaysWhatItShowsAndTheCountEndsWithTheControls)
 
 TEST_F(TestLevelOpening, TheCardNamesTheLevelAndTheDriverWalksWhileTheCameraShowsIt) {
     runTo(1.0);
-    EXPECT_EQ(opening.text("Canvas/HUD/Opening/Card/Title"), "1 \u00B7 Test Track");
+    EXPECT_EQ(opening.text("Canvas/HUD/Opening/Card/Title"), "Test Track");
     EXPECT_EQ(opening.text("Canvas/HUD/Opening/Card/Best"), "No best time yet");
     EXPECT_TRUE(drive.kit.find("Driver")->getComponent<Animator>()->getBool("iswalk"));
     // The beacons stand over the checkpoints, numbered along the route.
@@ -190,7 +190,7 @@ TEST(CarLevelOpening, ALevelThatDrivesFromTheStartShowsItsCardAndTheGuideAtOnce)
     Opening opening(drive.kit);
     drive.runThrough(60);  // one second
     EXPECT_TRUE(opening.card());
-    EXPECT_EQ(opening.text("Canvas/HUD/Opening/Card/Title"), "2 \u00B7 Gate Run");
+    EXPECT_EQ(opening.text("Canvas/HUD/Opening/Card/Title"), "Gate Run") << "no level of the game";
     EXPECT_EQ(opening.caption(), "");
     EXPECT_EQ(opening.count(), "");
     EXPECT_FALSE(opening.camera());

@@ -14,9 +14,12 @@
 
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/GameController.h"
+#include "gameplay/LevelDetails.h"
+#include "level/GameLevels.h"
 #include "level/LevelTestKit.h"
 #include "level/RouteDriver.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "platform/world/Road.h"
 #include "state/GlobalVariable.h"
 #include "state/Settings.h"
@@ -26,17 +29,9 @@
 namespace cr {
 namespace {
 
-struct LevelCase {
-    const char* scene;
-    const char* test;  // the test's name
-    double seconds;    // time the driver is given after the opening
-};
+using testing::GameLevel;
 
-std::ostream& operator<<(std::ostream& out, const LevelCase& c) {
-    return out << c.scene;
-}
-
-class LevelRoutes : public ::testing::TestWithParam<LevelCase> {
+class LevelRoutes : public ::testing::TestWithParam<GameLevel> {
 protected:
     void SetUp() override {
         // The button flags are class-wide and outlive levels; a drive starts with them up.
@@ -72,11 +67,15 @@ protected:
 };
 
 TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
-    const LevelCase& c = GetParam();
+    const GameLevel& c = GetParam();
     testing::LevelTestKit kit;
     writeSetting(kit.store, keys::VehicleIndex, 0);
     ASSERT_EQ(kit.start(c.scene), "");
     openLevel(kit);
+    const std::size_t number = static_cast<std::size_t>(kit.scenes.currentIndex() - 1);
+    const auto* details = kit.find("Level")->getComponent<LevelDetails>();
+    EXPECT_EQ(kit.find("Canvas/HUD/Opening/Card/Title")->getComponent<Text>()->text,
+              std::to_string(number) + " \u00B7 " + details->levelName);
     const double opened = kit.engine.time().levelTime();
 
     testing::RouteDriver driver(kit);
@@ -100,13 +99,8 @@ TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
     EXPECT_EQ(readSetting(kit.store, keys::Unlock), kit.scenes.currentIndex() + 1);
 }
 
-const LevelCase kLevels[] = {
-    {"Meadow Lane", "MeadowLane", 60},
-    {"Coast Road", "CoastRoad", 80},
-};
-
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(kLevels),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(testing::gameLevels()),
+                         [](const ::testing::TestParamInfo<GameLevel>& info) {
                              return std::string(info.param.test);
                          });
 

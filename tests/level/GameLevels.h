@@ -1,0 +1,33 @@
+#pragma once
+// The game's levels in build order, from build index 2: the scene each one is, the name its
+// tests go by, and how long a plain driver is given after the opening.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cr::testing {
+
+struct GameLevel {
+    const char* scene;
+    const char* test;
+    double seconds;
+};
+
+inline const std::vector<GameLevel>& gameLevels() {
+    static const std::vector<GameLevel> levels = {
+        {"Meadow Lane", "MeadowLane", 60},
+        {"Coast Road", "CoastRoad", 80},
+    };
+    return levels;
+}
+
+inline void PrintTo(const GameLevel& level, std::ostream* out) {
+    *out << level.scene;
+}
+
+// The build index of level n (from 0) and the number its button shows (from 1).
+inline int levelBuildIndex(std::size_t n) {
+    return static_cast<int>(n) + 2;
+}
+
+}  // namespace cr::testing
