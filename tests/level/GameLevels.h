@@ -17,6 +17,7 @@ inline const std::vector<GameLevel>& gameLevels() {
     static const std::vector<GameLevel> levels = {
         {"Meadow Lane", "MeadowLane", 60},
         {"Coast Road", "CoastRoad", 80},
+        {"Canyon Run", "CanyonRun", 100},
     };
     return levels;
 }
