@@ -1,6 +1,6 @@
 #pragma once
 // The game's levels in build order, from build index 2: the scene each one is, the name its
-// tests go by, and how long a plain driver is given after the opening.
+// tests go by, how long a plain driver is given after the opening, and whether it has traffic.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,14 +11,14 @@ struct GameLevel {
     const char* scene;
     const char* test;
     double seconds;
+    bool traffic = false;  // traffic cars drive loops in it
 };
 
 inline const std::vector<GameLevel>& gameLevels() {
     static const std::vector<GameLevel> levels = {
-        {"Meadow Lane", "MeadowLane", 60},
-        {"Coast Road", "CoastRoad", 80},
-        {"Canyon Run", "CanyonRun", 100},
-        {"Hairpin Pass", "HairpinPass", 120},
+        {"Meadow Lane", "MeadowLane", 60},    {"Coast Road", "CoastRoad", 80},
+        {"Canyon Run", "CanyonRun", 100},     {"Hairpin Pass", "HairpinPass", 120},
+        {"City Rush", "CityRush", 120, true},
     };
     return levels;
 }

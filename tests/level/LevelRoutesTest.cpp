@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/GameController.h"
@@ -24,6 +26,7 @@
 #include "state/GlobalVariable.h"
 #include "state/Settings.h"
 #include "vehicle/Car.h"
+#include "vehicle/MoveCarScript.h"
 #include "vehicle/VehicleStandardInput.h"
 
 namespace cr {
@@ -97,6 +100,28 @@ TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
     EXPECT_FALSE(GlobalVariable::levelFailed);
     kit.frames(2);
     EXPECT_EQ(readSetting(kit.store, keys::Unlock), kit.scenes.currentIndex() + 1);
+}
+
+// Each traffic car of a level drives its loop: by half a minute in, every one has gone on to
+// another waypoint (a car whose sensor sat on a wall or on another car would stand for good).
+TEST_P(LevelRoutes, ItsTrafficDrivesRoundItsLoops) {
+    const GameLevel& c = GetParam();
+    testing::LevelTestKit kit;
+    ASSERT_EQ(kit.start(c.scene), "");
+    kit.frame();
+    std::vector<std::pair<Handle<MoveCarScript>, int>> cars;
+    for (MoveCarScript* car : kit.scene().findObjectsOfType<MoveCarScript>()) {
+        cars.emplace_back(car, car->currentPath);
+    }
+    ASSERT_EQ(!cars.empty(), c.traffic);
+    if (!c.traffic) {
+        return;
+    }
+    kit.runSeconds(30);
+    for (const auto& [car, first] : cars) {
+        ASSERT_NE(car.get(), nullptr);
+        EXPECT_NE(car->currentPath, first) << car->gameObject().path();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(testing::gameLevels()),
