@@ -19,6 +19,7 @@ inline const std::vector<GameLevel>& gameLevels() {
         {"Meadow Lane", "MeadowLane", 60},    {"Coast Road", "CoastRoad", 80},
         {"Canyon Run", "CanyonRun", 100},     {"Hairpin Pass", "HairpinPass", 120},
         {"City Rush", "CityRush", 120, true},
+        {"Dockyard Jumps", "DockyardJumps", 130},
     };
     return levels;
 }
