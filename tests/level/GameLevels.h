@@ -20,6 +20,7 @@ inline const std::vector<GameLevel>& gameLevels() {
         {"Canyon Run", "CanyonRun", 100},     {"Hairpin Pass", "HairpinPass", 120},
         {"City Rush", "CityRush", 120, true},
         {"Dockyard Jumps", "DockyardJumps", 130},
+        {"Frost Ridge", "FrostRidge", 140},
     };
     return levels;
 }
