@@ -21,6 +21,7 @@ inline const std::vector<GameLevel>& gameLevels() {
         {"City Rush", "CityRush", 120, true},
         {"Dockyard Jumps", "DockyardJumps", 130},
         {"Frost Ridge", "FrostRidge", 140},
+        {"Night Boulevard", "NightBoulevard", 150, true},
     };
     return levels;
 }
