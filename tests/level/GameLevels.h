@@ -22,6 +22,7 @@ inline const std::vector<GameLevel>& gameLevels() {
         {"Dockyard Jumps", "DockyardJumps", 130},
         {"Frost Ridge", "FrostRidge", 140},
         {"Night Boulevard", "NightBoulevard", 150, true},
+        {"Stunt Park", "StuntPark", 160},
     };
     return levels;
 }

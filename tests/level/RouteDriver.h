@@ -118,20 +118,30 @@ private:
         return turn > 1e-4f ? 8.0f / turn : 1e6f;
     }
 
-    // The distance along the road nearest the car, searched near the last one found.
+    // The distance along the road nearest the car: searched near the last one found, and over
+    // the whole road when the car is far from there (put back on a recovery point).
     void follow(Vec3 at) {
+        const float end = line_.length();
+        if (!nearest(at, std::max(0.0f, along_ - 10), std::min(end, along_ + 40), 0.5f, 15)) {
+            nearest(at, 0, end, 1.0f, 1e9f);
+        }
+    }
+
+    bool nearest(Vec3 at, float from, float to, float step, float within) {
         float best = along_;
-        float bestGap = 1e18f;
-        for (float d = std::max(0.0f, along_ - 10); d <= std::min(line_.length(), along_ + 40);
-             d += 0.5f) {
+        float bestGap = within * within;
+        bool found = false;
+        for (float d = from; d <= to; d += step) {
             const Vec3 off = origin_ + line_.frameAt(d).position - at;
             const float gap = off.x * off.x + off.z * off.z;
             if (gap < bestGap) {
                 bestGap = gap;
                 best = d;
+                found = true;
             }
         }
-        along_ = best;
+        along_ = found ? best : along_;
+        return found;
     }
 
     void hold(int key, bool down) {
