@@ -23,6 +23,7 @@ inline const std::vector<GameLevel>& gameLevels() {
         {"Frost Ridge", "FrostRidge", 140},
         {"Night Boulevard", "NightBoulevard", 150, true},
         {"Stunt Park", "StuntPark", 160},
+        {"Highway Dash", "HighwayDash", 180, true},
     };
     return levels;
 }

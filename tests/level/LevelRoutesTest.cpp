@@ -102,8 +102,9 @@ TEST_P(LevelRoutes, APlainDriverFinishesItWithEveryChanceLeft) {
     EXPECT_EQ(readSetting(kit.store, keys::Unlock), kit.scenes.currentIndex() + 1);
 }
 
-// Each traffic car of a level drives its loop: by half a minute in, every one has gone on to
-// another waypoint (a car whose sensor sat on a wall or on another car would stand for good).
+// Each traffic car of a level keeps driving its loop: in each half minute every one goes on to
+// another waypoint (a car whose sensor sat on a wall, or that ran into one at a turn, would
+// stand for good).
 TEST_P(LevelRoutes, ItsTrafficDrivesRoundItsLoops) {
     const GameLevel& c = GetParam();
     testing::LevelTestKit kit;
@@ -114,13 +115,20 @@ TEST_P(LevelRoutes, ItsTrafficDrivesRoundItsLoops) {
         cars.emplace_back(car, car->currentPath);
     }
     ASSERT_EQ(!cars.empty(), c.traffic);
-    if (!c.traffic) {
-        return;
-    }
-    kit.runSeconds(30);
-    for (const auto& [car, first] : cars) {
-        ASSERT_NE(car.get(), nullptr);
-        EXPECT_NE(car->currentPath, first) << car->gameObject().path();
+    for (int round = 1; round <= 3; ++round) {
+        std::vector<bool> advanced(cars.size(), false);
+        for (int frame = 0; frame < 30 * 60; ++frame) {
+            kit.frame();
+            for (std::size_t i = 0; i < cars.size(); ++i) {
+                auto& [car, last] = cars[i];
+                ASSERT_NE(car.get(), nullptr);
+                advanced[i] = advanced[i] || car->currentPath != last;
+                last = car->currentPath;
+            }
+        }
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            EXPECT_TRUE(advanced[i]) << cars[i].first->gameObject().path() << ", round " << round;
+        }
     }
 }
 
