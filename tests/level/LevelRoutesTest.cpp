@@ -17,6 +17,8 @@
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LevelDetails.h"
+#include "gameplay/LevelFailedScript.h"
+#include "gameplay/WaterScript.h"
 #include "level/GameLevels.h"
 #include "level/LevelTestKit.h"
 #include "level/RouteDriver.h"
@@ -130,6 +132,47 @@ TEST_P(LevelRoutes, ItsTrafficDrivesRoundItsLoops) {
             EXPECT_TRUE(advanced[i]) << cars[i].first->gameObject().path() << ", round " << round;
         }
     }
+}
+
+// What every level holds: a route of 5 to 15 checkpoints and a finish, a fail trigger, the
+// road's barriers and the wall behind the start (objects named "Bounds..."), the world's edge
+// on four sides, and the three vehicle numbers.
+TEST_P(LevelRoutes, ItHasARouteFailTriggersBoundsAndTheWorldsEdge) {
+    const GameLevel& c = GetParam();
+    testing::LevelTestKit kit;
+    ASSERT_EQ(kit.start(c.scene), "");
+    const auto* details = kit.find("Level")->getComponent<LevelDetails>();
+    ASSERT_NE(details->route.get(), nullptr);
+    const int checkpoints = details->route->childCount();
+    EXPECT_GE(checkpoints, 5);
+    EXPECT_LE(checkpoints, 15);
+    EXPECT_NE(details->finish.get(), nullptr);
+    EXPECT_FALSE(details->levelName.empty());
+    EXPECT_FALSE(kit.scene().findObjectsOfType<LevelFailedScript>(true).empty());
+    EXPECT_EQ(kit.scene().findAllWithTag("WorldBounds").size(), 4u);
+    EXPECT_NE(kit.find("BoundsStart"), nullptr);
+    EXPECT_NE(kit.find("Road/BoundsLeft0"), nullptr);
+    EXPECT_NE(kit.find("Road/BoundsRight0"), nullptr);
+    const GameController* game = kit.scene().findObjectOfType<GameController>(true);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->cars.size(), 3u);
+    EXPECT_EQ(game->recoveryPoints().size(), static_cast<std::size_t>(checkpoints) + 1);
+}
+
+// Across the game: two levels on the game's own car, water in four, traffic in three.
+TEST(LevelKinds, TwoOnTheGamesOwnCarWaterInFourTrafficInThree) {
+    int onCar = 0, withWater = 0, withTraffic = 0;
+    for (const GameLevel& level : testing::gameLevels()) {
+        testing::LevelTestKit kit;
+        ASSERT_EQ(kit.start(level.scene), "");
+        onCar += kit.scene().findObjectOfType<Car>(true) != nullptr ? 1 : 0;
+        withWater += kit.scene().findObjectOfType<WaterScript>(true) != nullptr ? 1 : 0;
+        withTraffic += kit.scene().findObjectOfType<MoveCarScript>(true) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(testing::gameLevels().size(), 10u);
+    EXPECT_EQ(onCar, 2);
+    EXPECT_EQ(withWater, 4);
+    EXPECT_EQ(withTraffic, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRoutes, ::testing::ValuesIn(testing::gameLevels()),
