@@ -46,9 +46,14 @@ std::string shown(const StoredState& state) {
 constexpr long kUnlockWritten = 1723;    // the finish line
 constexpr long kFinishCommitted = 1742;  // the finished panel has paid, 19 frames later
 const StoredState kBeforeFinish = {{"Camera", "1"}, {"VehicleIndex", "2"}};
-const StoredState kWholeFinish = {
-    {"Camera", "1"},       {"TestLevel", "1"}, {"TestLevel_BestTime", "29.016668"},
-    {"TotalCoins", "159"}, {"Unlock", "3"},    {"VehicleIndex", "2"}};
+// The finish line opens the scene after the test level's own.
+const int kUnlocked = testing::shippedIndexOf("TestLevel") + 1;
+const StoredState kWholeFinish = {{"Camera", "1"},
+                                  {"TestLevel", "1"},
+                                  {"TestLevel_BestTime", "29.016668"},
+                                  {"TotalCoins", "159"},
+                                  {"Unlock", std::to_string(kUnlocked)},
+                                  {"VehicleIndex", "2"}};
 
 class LevelFinishCommitTest : public ::testing::Test {
 protected:
@@ -81,7 +86,7 @@ TEST_F(LevelFinishCommitTest, EveryFrameLeavesTheStoreBeforeTheFinishOrTheWholeF
         if (frame >= kUnlockWritten && frame < kFinishCommitted) {
             EXPECT_EQ(now, kBeforeFinish) << "after frame " << frame << ": " << shown(now);
         }
-        if (unlockedAt < 0 && store().getInt("Unlock", 0) == 3) {
+        if (unlockedAt < 0 && store().getInt("Unlock", 0) == kUnlocked) {
             unlockedAt = drive.frame() - 1;
             EXPECT_TRUE(store().commitsHeld());
         }
@@ -105,14 +110,14 @@ TEST_F(LevelFinishCommitTest, EveryFrameLeavesTheStoreBeforeTheFinishOrTheWholeF
 
 TEST_F(LevelFinishCommitTest, LeavingTheLevelDuringTheFinishCommitsWhatItWrote) {
     drive.runThrough(kUnlockWritten + 5);
-    ASSERT_EQ(store().getInt("Unlock", 0), 3);
+    ASSERT_EQ(store().getInt("Unlock", 0), kUnlocked);
     ASSERT_TRUE(store().commitsHeld());
     EXPECT_EQ(onDisk(store().file()), kBeforeFinish);
     drive.kit.scenes.loadScene("MainMenu");
     const StoredState after = step();
     EXPECT_FALSE(store().commitsHeld());
     StoredState expected = kBeforeFinish;
-    expected["Unlock"] = "3";
+    expected["Unlock"] = std::to_string(kUnlocked);
     EXPECT_EQ(after, expected);
 }
 

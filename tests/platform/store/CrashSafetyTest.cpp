@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
@@ -220,6 +222,21 @@ std::string shown(const StoreState& state) {
 // The game, headless, on the test level driven to its finish by the recorded touch drive: the
 // run writes the store as it goes (the camera, the next level unlocked, then the finish: level
 // done, best time and wallet in one frame, the race-time reward in the next).
+// What "Unlock" holds once a scene is finished: the build index after its own, as the shipped
+// build list has it.
+std::string unlockAfter(const std::string& scene) {
+    std::ifstream in(std::filesystem::path(CR_CONTENT_DIR) / "build.json");
+    const nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    int index = 0;
+    for (const nlohmann::json& entry : list.value("scenes", nlohmann::json::array())) {
+        if (entry.value("name", "") == scene) {
+            return std::to_string(index + 1);
+        }
+        ++index;
+    }
+    return "not in the build list";
+}
+
 class GameRunCrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -423,7 +440,7 @@ TEST_F(GameRunCrashTest, AKillDuringTheFinishLeavesTheStoreBeforeItOrTheWholeFin
     const StoreState whole = stateAfter(0);
     StoreState expectedWhole = seed;
     expectedWhole["Camera"] = {SettingsStore::Entry::Type::Int, "1"};
-    expectedWhole["Unlock"] = {SettingsStore::Entry::Type::Int, "3"};
+    expectedWhole["Unlock"] = {SettingsStore::Entry::Type::Int, unlockAfter("TestLevel")};
     expectedWhole["TestLevel"] = {SettingsStore::Entry::Type::Int, "1"};
     expectedWhole["TestLevel_BestTime"] = {SettingsStore::Entry::Type::Float, "29.666668"};
     expectedWhole["TotalCoins"] = {SettingsStore::Entry::Type::Int, "1159"};  // + 10 + 100 + 49
