@@ -2,19 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "state/GameModeScript.h"
+#include "state/Settings.h"
 
 namespace cr {
 
 void SoundController::onEnable() {
     Static = this;
+    applySoundSwitch();
 }
 
 void SoundController::update() {
     if (AudioSource* engineLoop = carEngine.get()) {
         engineLoop->pitch = pichvolume;  // as written, negative values included
+    }
+    applySoundSwitch();
+}
+
+void SoundController::applySoundSwitch() {
+    // The volume is the scenes' own (the menu turns it up whatever is stored); the stored
+    // setting silences everything on top of it, music and engine included. Read every frame
+    // from the store's copy in memory, so a change is heard at once.
+    const SettingsStore* store = engine().find<SettingsStore>();
+    Audio* audio = engine().find<Audio>();
+    if (store != nullptr && audio != nullptr) {
+        audio->setMuted(readSetting(*store, keys::Sound) != "true");
     }
 }
 

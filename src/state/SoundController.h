@@ -2,6 +2,7 @@
 // The one place the game plays its sounds through: the button click, named effects on two
 // one-shot channels, and the engine and nitro loops switched by enabling their sources.
 // Callers reach the current scene's instance through Static, set whenever one is enabled.
+// It also holds the whole game silent while the stored sound setting is off.
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
 
 private:
     AudioSource* channel(std::size_t index) const;
+    void applySoundSwitch();
     void switchLoop(const Handle<AudioSource>& source, const char* field, bool on);
 };
 

@@ -12,6 +12,7 @@
 #include "vehicle/SimplePedalUIController.h"
 #include "vehicle/SpeedoMeter.h"
 #include "vehicle/SteeringControllerScript.h"
+#include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleStandardInput.h"
 #include "vehicle/WheelVisual.h"
 #include "vehicle/wingControl.h"
@@ -32,7 +33,8 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<OnpointerDown>()
         .add<InputController>()
         .add<Car>()
-        .add<WheelVisual>();
+        .add<WheelVisual>()
+        .add<VehicleSound>();
 }
 
 }  // namespace cr

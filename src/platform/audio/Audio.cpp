@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +35,20 @@ Audio::Audio(std::unique_ptr<AudioBackend> backend)
 Audio::~Audio() = default;
 
 void Audio::setVolume(float volume) {
-    model_.setVolume(volume);
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    sendVolume();
+}
+
+void Audio::setMuted(bool muted) {
+    if (muted != muted_) {
+        muted_ = muted;
+        sendVolume();
+    }
+}
+
+void Audio::sendVolume() {
+    // The mixers hear only the product; the service keeps the volume the game asked for.
+    model_.setVolume(muted_ ? 0.0f : volume_);
     VoiceCommand command;
     command.kind = VoiceCommand::Kind::Volume;
     command.volume = model_.volume();

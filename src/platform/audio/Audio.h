@@ -41,7 +41,10 @@ public:
 
     // The listener's volume over every source, held to 0..1.
     void setVolume(float volume);
-    float volume() const { return model_.volume(); }
+    float volume() const { return volume_; }
+    // Silences everything while set, whatever the volume says; the volume is kept for after.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
     std::string backendName() const { return backend_->name(); }
 
     struct VoiceInfo {
@@ -73,12 +76,15 @@ private:
     static VoiceParams paramsFor(const AudioSource& source, const Track& track);
     void stopTrack(const Track& track);
     void flush();
+    void sendVolume();
 
     std::unique_ptr<AudioBackend> backend_;
     Mixer model_;  // advanced without sound: the account every answer comes from
     std::vector<Track> tracks_;
     std::vector<VoiceCommand> pending_;
     VoiceId nextId_ = 1;
+    float volume_ = 1;
+    bool muted_ = false;
 };
 
 }  // namespace cr

@@ -142,8 +142,29 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         }
         return false;
     });
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limit(out, frames, channels, rate);
+}
+
+void Mixer::limit(float* out, int frames, int channels, int rate) {
+    constexpr double kReleaseSeconds = 0.25;
+    const auto release = static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * rate)));
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
+        float peak = 0;
+        for (int c = 0; c < channels; ++c) {
+            peak = std::max(peak, std::abs(frame[c]));
+        }
+        if (peak * limiterGain_ > 1.0f) {
+            limiterGain_ = 1.0f / peak;
+        }
+        for (int c = 0; c < channels; ++c) {
+            // The clamp only catches rounding at the very top.
+            frame[c] = std::clamp(frame[c] * limiterGain_, -1.0f, 1.0f);
+        }
+        limiterGain_ += (1.0f - limiterGain_) * release;
+        if (limiterGain_ > 0.9999f) {
+            limiterGain_ = 1;  // the last steps would otherwise stall a rounding short of it
+        }
     }
 }
 

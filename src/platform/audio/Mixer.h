@@ -1,10 +1,12 @@
 #pragma once
 // Our mixer: every voice plays one clip at its own gain and pitch, and the sum is scaled by the
-// global volume and clipped to -1..1. The same stepping serves the speaker (mix) and the silent
-// bookkeeping (advance), so a voice ends after the same playing time either way.
-// Pitch is a playback rate: 2 plays an octave up in half the time, 0 holds the voice still
-// (still playing, silent), a negative pitch plays backwards (a voice started backwards starts
-// at the clip's last frame). Resampling to the output rate is linear interpolation.
+// global volume. A limiter keeps the sum within -1..1: a frame that would pass full scale turns
+// the whole mix down at once to land on it, and the gain comes back over a quarter second, so
+// loud moments get quieter instead of squared off. The same stepping serves the speaker (mix) and
+// the silent bookkeeping (advance), so a voice ends after the same playing time either way. Pitch
+// is a playback rate: 2 plays an octave up in half the time, 0 holds the voice still (still
+// playing, silent), a negative pitch plays backwards (a voice started backwards starts at the
+// clip's last frame). Resampling to the output rate is linear interpolation.
 #include <cstdint>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
     // Seconds into the clip (at pitch 1); 0 when the voice is not playing.
     double position(VoiceId id) const;
     std::size_t voiceCount() const { return voices_.size(); }
+    // 1 while the mix has stayed within full scale; lower while the limiter holds it down.
+    float limiterGain() const { return limiterGain_; }
 
     // Plays `seconds` of every voice into nowhere.
     void advance(double seconds);
@@ -71,9 +75,11 @@ private:
     // Moves by `delta` clip frames; false once a voice that does not loop runs off an end.
     static bool move(Voice& voice, double delta);
     static float sampleAt(const Voice& voice, const float* samples, int channel);
+    void limit(float* out, int frames, int channels, int rate);
 
     std::vector<Voice> voices_;
     float volume_ = 1;
+    float limiterGain_ = 1;
 };
 
 }  // namespace cr
