@@ -17,8 +17,8 @@ struct GearboxTuning {
     float upshiftRpm = 5800;
     float downshiftRpm = 2800;
     float redlineRpm = 6800;
-    float freeRevRpm = 3000;     // above idle at full throttle, with no grip to hold it
-    float easeSeconds = 0.045f;  // the rpm's time constant
+    float freeRevRpm = 3000;    // above idle at full throttle, with no grip to hold it
+    float easeSeconds = 0.03f;  // the rpm's time constant
 };
 
 struct EngineState {

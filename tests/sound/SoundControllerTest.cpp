@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sound/SoundTestKit.h"
+#include "state/Settings.h"
 
 namespace cr {
 namespace {
@@ -185,6 +186,49 @@ TEST(SoundControllerStatic, EachEnabledInstanceTakesOverAndTheLastStaysUntilItsS
     EXPECT_FALSE(SoundController::Static);  // its scene is gone
     game.load(test::kSoundScene);
     EXPECT_EQ(SoundController::Static.get(), game.object("Sound").getComponent<SoundController>());
+}
+
+}  // namespace
+}  // namespace cr
+
+namespace cr {
+namespace {
+
+struct MuteCase {
+    const char* stored;  // null: nothing stored
+    bool muted;
+};
+
+TEST(SoundControllerMute, TheStoredSoundSettingSilencesEverythingWhateverTheVolume) {
+    const MuteCase cases[] = {{nullptr, false}, {"true", false}, {"false", true}, {"True", true}};
+    for (const MuteCase& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(nothing stored)");
+        test::SoundGame game;
+        if (c.stored != nullptr) {
+            writeSetting(game.store(), keys::Sound, std::string(c.stored));
+        }
+        game.load(test::kSoundScene);
+        game.frame();
+        game.audio().setVolume(1);  // as the menu does when it starts
+        game.frame();
+        EXPECT_EQ(game.audio().muted(), c.muted);
+        EXPECT_FLOAT_EQ(game.audio().volume(), 1.0f) << "the volume is kept for when it is on";
+        // Muted or not, the loops still run: switching the setting back is heard at once.
+        EXPECT_TRUE(game.source("Sound/Engine").isPlaying());
+    }
+}
+
+TEST(SoundControllerMute, AChangedSettingIsHeardOnTheNextFrame) {
+    test::SoundGame game;
+    game.load(test::kSoundScene);
+    game.frame();
+    EXPECT_FALSE(game.audio().muted());
+    writeSetting(game.store(), keys::Sound, std::string("false"));
+    game.frame();
+    EXPECT_TRUE(game.audio().muted());
+    writeSetting(game.store(), keys::Sound, std::string("true"));
+    game.frame();
+    EXPECT_FALSE(game.audio().muted());
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/OfflineAudioBackend.h"
 #include "platform/audio/Tone.h"
+#include "platform/audio/WavDecoder.h"
+#include "platform/audio/WavEncoder.h"
 
+#include <cmath>
 #include <vector>
 
 namespace cr {
@@ -172,6 +176,70 @@ TEST(AudioMixer, AToneMadeOnlyWhenMixedSoundsItsSamples) {
         ASSERT_FLOAT_EQ(out[i], expected[i]) << "frame " << i;
     }
     EXPECT_FALSE(mixer.isPlaying(1));
+}
+
+TEST(AudioMixer, TheLimiterTurnsALoudMixDownToFullScaleAndLetsItBackUp) {
+    // A 100 Hz sine at 1.6 times full scale for a second, then a quiet one.
+    std::vector<float> loud;
+    for (int i = 0; i < 1000; ++i) {
+        loud.push_back(std::sin(2 * 3.14159265f * 100 * static_cast<float>(i) / 1000));
+    }
+    Mixer mixer;
+    mixer.start(1, AudioClip::fromSamples("loud", 1000, 1, loud), {1.6f, 1, false});
+    std::vector<float> out = mixMono(mixer, 1000);
+    float peak = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        peak = std::max(peak, std::abs(out[i]));
+        // Never squared off: each sample is the sine turned down, not held at the top.
+        ASSERT_LE(std::abs(out[i]), 1.0f) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+    // Held near 1 / 1.6, let up a little between the last peaks.
+    EXPECT_NEAR(mixer.limiterGain(), 1 / 1.6f, 0.05f);
+    // Quiet again, the gain comes back within a few seconds and the mix passes as it is.
+    mixer.start(2, AudioClip::fromSamples("quiet", 1000, 1, std::vector<float>(3000, 0.5f)),
+                {1, 1, false});
+    mixMono(mixer, 2500);
+    EXPECT_FLOAT_EQ(mixer.limiterGain(), 1.0f);
+    EXPECT_FLOAT_EQ(mixMono(mixer, 1)[0], 0.5f);
+}
+
+TEST(AudioOffline, RendersEachFramesShareAndHearsOnlyTheClipsItIsAskedTo) {
+    OfflineAudioBackend all(1000, 1);
+    OfflineAudioBackend onlyRamps(1000, 1, [](const AudioClip& c) { return c.name() == "ramp"; });
+    VoiceCommand ramped;
+    ramped.kind = VoiceCommand::Kind::Start;
+    ramped.id = 1;
+    ramped.clip = ramp(10);
+    VoiceCommand flat = ramped;
+    flat.id = 2;
+    flat.clip = AudioClip::fromSamples("flat", 1000, 1, std::vector<float>(10, 0.25f));
+    for (OfflineAudioBackend* b : {&all, &onlyRamps}) {
+        b->submit({ramped, flat});
+        for (int i = 0; i < 3; ++i) {
+            b->render(1.0 / 600);  // 1.667 frames each: 1, 2, 2 frames as the fractions add up
+        }
+    }
+    EXPECT_EQ(all.rendered().size(), 5u);
+    const float heardAll[] = {0.25f, 0.35f, 0.45f, 0.55f, 0.65f};
+    const float heardRamps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(all.rendered()[i], heardAll[i], 1e-6) << "frame " << i;
+        EXPECT_NEAR(onlyRamps.rendered()[i], heardRamps[i], 1e-6) << "frame " << i;
+    }
+    EXPECT_FALSE(onlyRamps.mixer().isPlaying(2));
+}
+
+TEST(AudioWavEncoder, SixteenBitImagesReadBackWithinOneStep) {
+    const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.7f, -3.0f, NAN};
+    const DecodedWav back = decodeWav(encodeWav16(samples, 22050, 2));
+    EXPECT_EQ(back.sampleRate, 22050);
+    EXPECT_EQ(back.channels, 2);
+    const float expected[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.0f, -1.0f, 0.0f};
+    ASSERT_EQ(back.samples.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_NEAR(back.samples[i], expected[i], 1.0 / 32767) << "sample " << i;
+    }
 }
 
 }  // namespace
