@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -300,6 +302,33 @@ TEST(AudioClipContent, TheBuiltInSoundsAllLoad) {
         EXPECT_NO_THROW(clip = AudioClip::load(entry.path()));
         EXPECT_GT(clip.length(), 0.0f);
     }
+}
+
+}  // namespace
+}  // namespace cr
+
+namespace cr {
+namespace {
+
+TEST(AudioClipContent, TheMadeSoundsAreMonoAt22050HzAndPeakBelowFullScale) {
+    int made = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(CR_CONTENT_DIR) / "sounds")) {
+        if (entry.path().extension() != ".wav") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        ++made;
+        const AudioClip clip = AudioClip::load(entry.path());
+        EXPECT_EQ(clip.channels(), 1);
+        EXPECT_EQ(clip.sampleRate(), 22050);
+        float peak = 0;
+        for (std::int64_t i = 0; i < clip.frames(); ++i) {
+            peak = std::max(peak, std::abs(clip.sample(i, 0)));
+        }
+        EXPECT_LT(peak, 0.95f);
+    }
+    EXPECT_EQ(made, 12);
 }
 
 }  // namespace
