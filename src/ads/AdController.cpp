@@ -73,13 +73,13 @@ void AdController::showRewardedVideoWithCompletion(AdPlatform& ads) {
 
 void AdController::InterstitialClosed() {
     if (platform().debugMode()) {
-        engine().log().info("Interstitial closed -> Resume Game ");
+        engine().log().debug("Interstitial closed -> Resume Game ");
     }
 }
 
 void AdController::CompleteMethod(bool completed) {
     if (platform().debugMode()) {
-        engine().log().info(completed ? "Completed True" : "Completed False");
+        engine().log().debug(completed ? "Completed True" : "Completed False");
     }
 }
 

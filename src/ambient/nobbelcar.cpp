@@ -6,11 +6,11 @@
 namespace cr {
 
 void nobbelcar::onTriggerEnter(Collider& other) {
-    engine().log().info("wrking");
+    engine().log().debug("wrking");
     if (!other.gameObject().compareTag("Player")) {
         return;
     }
-    engine().log().info("wrking");
+    engine().log().debug("wrking");
     if (GameObject* character = nobbel.get()) {
         character->setActive(false);
     }

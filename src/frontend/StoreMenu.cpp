@@ -46,11 +46,11 @@ void StoreMenu::update() {
 
 void StoreMenu::OnButtonClick(std::string ButtonName) {
     if (ButtonName == "Magnet") {
-        engine().log().info("Clicked on buy item1");
+        engine().log().debug("Clicked on buy item1");
         IncraseMagnetPower();
         playMenuClick();
     } else if (ButtonName == "BuyMultiplier") {
-        engine().log().info("Clicked on buy item2");
+        engine().log().debug("Clicked on buy item2");
         IncraseMultipiler();
         playMenuClick();
     } else if (ButtonName == "Back") {

@@ -51,7 +51,7 @@ void dailyBonus::OnbuttonClick(std::string buttonname) {
 void dailyBonus::CheckPlayerDaysPlayed() {
     SettingsStore& store = engine().get<SettingsStore>();
     const int claimed = readSetting(store, keys::AlreadyGivenDayCount);
-    engine().log().info(" player played count " + std::to_string(claimed));
+    engine().log().debug(" player played count " + std::to_string(claimed));
     if (claimed >= 0 && claimed < static_cast<int>(std::size(kRewards))) {
         giveMoney(kRewards[claimed]);
     }
@@ -70,7 +70,7 @@ void dailyBonus::giveMoney(int money) {
         return;
     }
     wallet->AddCoins(money);
-    engine().log().info("player awarded " + std::to_string(wallet->getCoinCount()));
+    engine().log().debug("player awarded " + std::to_string(wallet->getCoinCount()));
     writeSetting(engine().get<SettingsStore>(), todayKey(engine()), std::string("Awarded"));
 }
 

@@ -83,7 +83,7 @@ void RigidbodyPause::onTriggerEnter(Collider& other) {
 
 void RigidbodyPause::onTriggerExit(Collider& other) {
     if (MoveCarScript* mover = trafficMover(other)) {
-        engine().log().info("working well");
+        engine().log().debug("working well");
         mover->setEnabled(true);
     }
 }

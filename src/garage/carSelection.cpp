@@ -42,7 +42,7 @@ std::optional<ShowroomVehicle> showroomVehicle(int index) {
 }
 
 void carSelection::start() {
-    engine().log().info("carSelection is Attached to " + gameObject().name());
+    engine().log().debug("carSelection is Attached to " + gameObject().name());
 }
 
 void carSelection::onEnable() {
@@ -104,7 +104,7 @@ void carSelection::MouseDown(Vec2 position) {
     }
     playGarageClick();
     const std::string& name = hit.gameObject().name();
-    engine().log().info("mouse hit on " + name);
+    engine().log().debug("mouse hit on " + name);
     for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
         if (name == kButtonNames[i]) {
             setButtonLook(i, 1);

@@ -17,7 +17,7 @@ void Dribble::update() {
     if (!engine().get<Input>().getKey(Key::E)) {
         return;
     }
-    engine().log().info("working");
+    engine().log().debug("working");
     if (RigidBody* body = rb.get()) {
         body->addForce({0, 0, 50}, ForceMode::Impulse);
     }

@@ -17,9 +17,9 @@ namespace {
 
 using testing::AdWorld;
 
-constexpr const char* kClosedLine = "info: Interstitial closed -> Resume Game ";
-constexpr const char* kCompletedTrue = "info: Completed True";
-constexpr const char* kCompletedFalse = "info: Completed False";
+constexpr const char* kClosedLine = "debug: Interstitial closed -> Resume Game ";
+constexpr const char* kCompletedTrue = "debug: Completed True";
+constexpr const char* kCompletedFalse = "debug: Completed False";
 
 // Three interstitial advertisers; the third also serves banners and rewarded videos.
 std::string threeNetworks(bool debug, bool firstReady, bool secondReady, bool thirdReady,

@@ -111,10 +111,10 @@ TEST_F(AmbientEffectsTest, OnlyThePlayerHidesTheCharacterThoughEveryContactIsLog
     Collider& playerCollider = player.addComponent<BoxCollider>();
 
     trigger.onTriggerEnter(crateCollider);
-    EXPECT_EQ(count("info: wrking"), 1);
+    EXPECT_EQ(count("debug: wrking"), 1);
     EXPECT_TRUE(character.activeSelf());
     trigger.onTriggerEnter(playerCollider);
-    EXPECT_EQ(count("info: wrking"), 3);
+    EXPECT_EQ(count("debug: wrking"), 3);
     EXPECT_FALSE(character.activeSelf());
 }
 

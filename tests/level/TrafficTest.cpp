@@ -302,7 +302,7 @@ TEST_F(TrafficTest, ATrafficSensorOnThePlayerStopsTheTrafficUntilTheyPart) {
     kit.runSeconds(0.2);
     EXPECT_TRUE(truckMover().enabled()) << "on again at once";
     const auto& lines = kit.log.recent();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "info: working well"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "debug: working well"), lines.end());
     // Switching the mover on re-arms its flag, so the sensor's pending release finds it moving.
     EXPECT_TRUE(truckMover().isMove);
 }

@@ -47,6 +47,7 @@ std::string usageText() {
            "                       [--data-dir DIR] [--input FILE [--stop-after-input]]\n"
            "                       [--record FILE] [--seed N] [--size WxH]\n"
            "                       [--screenshot FILE.png] [--autoplay [--levels N]]\n"
+           "                       [--log-level debug|info|warning|error]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -127,6 +128,17 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.seed = n;
+        } else if (flag == "--log-level") {
+            if (!value(text)) {
+                break;
+            }
+            const std::optional<LogLevel> level = logLevelFromName(text);
+            if (!level) {
+                parsed.error =
+                    "--log-level needs debug, info, warning or error, not \"" + text + "\"";
+                break;
+            }
+            o.logLevel = *level;
         } else if (flag == "--size") {
             if (!value(text)) {
                 break;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace cr {
 
 // Longer runs are refused: the frame count of a run must fit the game's clock.
@@ -30,6 +32,8 @@ struct Options {
     bool autoplay = false;                      // the built-in player plays the run
     std::optional<int> levels;                  // how many levels it plays; none: all
     bool help = false;
+    // The lightest log lines the terminal shows; the log file keeps them all.
+    LogLevel logLevel = LogLevel::Warning;
     // `checkpoint-rush settings ...`: the arguments after the word "settings".
     std::optional<std::vector<std::string>> settingsArgs;
 };

@@ -336,6 +336,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     Log log;
+    log.setEchoLevel(options.logLevel);
     if (options.settingsArgs) {
         return runSettingsToolOnTerminal(*options.settingsArgs, log);
     }

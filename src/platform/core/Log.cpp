@@ -2,9 +2,10 @@
 
 namespace cr {
 
-namespace {
-const char* levelName(LogLevel level) {
+std::string_view logLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -14,7 +15,15 @@ const char* levelName(LogLevel level) {
     }
     return "info";
 }
-}  // namespace
+
+std::optional<LogLevel> logLevelFromName(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (logLevelName(level) == name) {
+            return level;
+        }
+    }
+    return std::nullopt;
+}
 
 void Log::openFile(const std::filesystem::path& path) {
     std::error_code ignored;
@@ -26,9 +35,9 @@ void Log::openFile(const std::filesystem::path& path) {
 }
 
 void Log::write(LogLevel level, std::string_view text) {
-    std::string line = std::string(levelName(level)) + ": " + std::string(text);
+    std::string line = std::string(logLevelName(level)) + ": " + std::string(text);
     line += '\n';
-    if (echo_) {
+    if (echo_ && level >= echoLevel_) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (file_) {

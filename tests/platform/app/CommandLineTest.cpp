@@ -38,6 +38,22 @@ TEST(CommandLineTest, GoodLinesFillTheOptions) {
              EXPECT_FALSE(o.screenshotFile);
              EXPECT_FALSE(o.autoplay);
              EXPECT_FALSE(o.levels);
+             EXPECT_EQ(o.logLevel, LogLevel::Warning);
+         }},
+        {"the terminal's log level, each of them",
+         {"--log-level", "debug"},
+         [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Debug); }},
+        {"--log-level info",
+         {"--log-level", "info"},
+         [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Info); }},
+        {"--log-level warning",
+         {"--log-level", "warning"},
+         [](const Options& o) { EXPECT_EQ(o.logLevel, LogLevel::Warning); }},
+        {"--log-level error",
+         {"--headless", "--log-level", "error"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.logLevel, LogLevel::Error);
          }},
         {"the autoplay through every level",
          {"--headless", "--autoplay"},
@@ -183,6 +199,11 @@ TEST(CommandLineTest, BadLinesComeBackAsAnErrorNamingTheFlag) {
         {{"--autoplay", "--levels", "1.5"}, "not \"1.5\""},
         {{"--autoplay", "--levels", ""}, "not \"\""},
         {{"--autoplay", "--levels", "99999999999"}, "not \"99999999999\""},
+        {{"--log-level"}, "--log-level needs a value"},
+        {{"--log-level", "verbose"},
+         "--log-level needs debug, info, warning or error, not \"verbose\""},
+        {{"--log-level", "Debug"}, "not \"Debug\""},
+        {{"--log-level", ""}, "not \"\""},
         {{"--levels", "2"}, "--levels counts the levels the autoplay plays: it needs --autoplay"},
         {{"--autoplay", "--input", "drive.json"},
          "--autoplay and --input both play the run: give one of them"},
@@ -202,8 +223,8 @@ TEST(CommandLineTest, UsageNamesEveryFlagAndTheSettingsCommands) {
     const std::string usage = usageText();
     for (const char* word :
          {"--headless", "--scene", "--seconds", "--frames", "--data-dir", "--input", "--record",
-          "--seed", "--size", "--screenshot", "--autoplay", "--levels", "settings", "list", "get",
-          "set", "delete", "clear"}) {
+          "--seed", "--size", "--screenshot", "--autoplay", "--levels", "--log-level", "settings",
+          "list", "get", "set", "delete", "clear"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

@@ -87,6 +87,57 @@ TEST_F(AppRunTest, AHeadlessRunEndsWithItsSummaryAndLeavesTheStore) {
     EXPECT_FALSE(fs::exists(scratch_ / "home"));
 }
 
+// The terminal shows warnings and errors unless the run asks for more; the log file in the
+// data folder keeps every line, the game's own debug notes among them.
+TEST_F(AppRunTest, TheTerminalShowsTheAskedLogLevelAndTheLogFileKeepsEveryLine) {
+    struct Case {
+        const char* name;
+        Args flags;
+        bool debugShown;
+        bool infoShown;
+    };
+    const Case cases[] = {
+        {"as a run starts", {}, false, false},
+        {"warning", {"--log-level", "warning"}, false, false},
+        {"error", {"--log-level", "error"}, false, false},
+        {"info", {"--log-level", "info"}, false, true},
+        {"debug", {"--log-level", "debug"}, true, true},
+    };
+    // The showroom's selection notes that it started; the loader says what it loaded.
+    const std::string debugLine = "debug: carSelection is Attached to Showroom";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = scratch_ / (std::string("data ") + c.name);
+        Args args{"--headless", "--scene",    "CarShowroom", "--frames",
+                  "3",          "--data-dir", data.string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        Outcome game = run(args);
+        ASSERT_EQ(game.code, 0) << game.err;
+        const auto said = lines(game.err);
+        const auto count = [&](const std::string& prefix) {
+            return std::count_if(said.begin(), said.end(), [&](const std::string& line) {
+                return line.rfind(prefix, 0) == 0;
+            });
+        };
+        EXPECT_EQ(std::count(said.begin(), said.end(), debugLine), c.debugShown ? 1 : 0)
+            << game.err;
+        if (!c.debugShown) {
+            EXPECT_EQ(count("debug: "), 0) << game.err;
+        }
+        if (!c.infoShown) {
+            EXPECT_EQ(count("info: "), 0) << game.err;
+        }
+        const auto logged = lines(readWholeFile(data / "checkpoint-rush.log"));
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), debugLine), 1);
+        for (const std::string& line : said) {
+            if (line.rfind("checkpoint-rush: ", 0) != 0) {
+                EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end())
+                    << "the log file misses: " << line;
+            }
+        }
+    }
+}
+
 TEST_F(AppRunTest, SettingsRoundTripThroughTheStoreAGameRunUses) {
     const std::string awkward = "it's \"quoted\"; DROP TABLE settings; --";
     ASSERT_EQ(settings({"set", "speed", "float", "1.5"}).code, 0);
