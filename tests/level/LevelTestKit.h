@@ -11,6 +11,7 @@
 #include "platform/app/GameServices.h"
 #include "platform/input/InputSource.h"
 #include "platform/input/KeyBindings.h"
+#include "platform/input/PadBindings.h"
 #include "support/HeadlessServices.h"
 
 namespace cr::testing {
@@ -82,6 +83,10 @@ private:
             loadKeyBindings(std::filesystem::path(CR_CONTENT_DIR) / "input" / "keys.json");
         EXPECT_TRUE(keys.ok()) << keys.error;
         settings.keyBindings = std::move(keys.bindings);
+        PadBindingsResult pad =
+            loadPadBindings(std::filesystem::path(CR_CONTENT_DIR) / "input" / "pad.json");
+        EXPECT_TRUE(pad.ok()) << pad.error;
+        settings.padBindings = std::move(pad.bindings);
         return settings;
     }
 

@@ -29,6 +29,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/PadBindings.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
@@ -364,6 +365,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
 
+    // Optional too: content without it leaves a pad unused.
+    PadBindingsResult pad;
+    if (std::error_code absent; std::filesystem::exists(content / "input" / "pad.json", absent)) {
+        pad = loadPadBindings(content / "input" / "pad.json");
+        if (!pad.ok()) {
+            complain(pad.error);
+            return 2;
+        }
+    }
+
     std::unique_ptr<ScriptedInput> script;
     if (options.inputFile) {
         TimelineResult timeline = ScriptedInput::load(*options.inputFile);
@@ -410,6 +421,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
                                     : nullptr;
     settings.inputRecorder = options.recordFile ? &recorder : nullptr;
     settings.keyBindings = std::move(keys.bindings);
+    settings.padBindings = std::move(pad.bindings);
     settings.registerComponents = setup.registerComponents;
     GameServices game(log, std::move(settings));
     Engine& engine = game.engine;

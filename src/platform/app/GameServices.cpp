@@ -40,6 +40,8 @@ void provideInFrameOrder(GameServices& s, bool renderService) {
     engine.provide(s.gui);
     // After the canvas has read the touches: a key presses its button on top of them.
     engine.provide(s.keyButtons);
+    // After the keys, the same way: the pad presses its buttons and keys on top of them.
+    engine.provide(s.padButtons);
     // Alone in the physics steps, and its loads and unloads touch no other service: any place
     // would do.
     engine.provide(s.physics);
@@ -72,10 +74,12 @@ GameServices::GameServices(Log& log, GameServicesSettings settings)
       ui(engine, [this] { return screenVector(); }),
       gui([this] { return screenVector(); }),
       keyButtons(input, ui),
+      padButtons(engine, input, ui),
       render(engine, settings.contentRoot, [this] { return screenVector(); }),
       loader(filled(registry, settings.registerComponents), settings.contentRoot),
       scenes(engine, loader, std::move(settings.buildList)) {
     keyButtons.setBindings(std::move(settings.keyBindings));
+    padButtons.setBindings(std::move(settings.padBindings));
     provideInFrameOrder(*this, settings.renderService);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/KeyBindings.h"
+#include "platform/input/PadBindings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/ScreenCapture.h"
@@ -24,6 +25,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/KeyButtons.h"
+#include "platform/ui/PadButtons.h"
 #include "platform/ui/UiService.h"
 
 namespace cr {
@@ -38,6 +40,7 @@ struct GameServicesSettings {
     InputSource* inputSource = nullptr;      // none: no input
     InputRecorder* inputRecorder = nullptr;  // none: nothing recorded
     KeyBindings keyBindings;                 // keys that press on-screen buttons
+    PadBindings padBindings;                 // the game pad's buttons, keys and axes
     // The game's component classes; the platform's own are registered first.
     std::function<void(ComponentRegistry&)> registerComponents;
     // Off only to measure what drawing costs a frame: every real run has the render service.
@@ -72,6 +75,7 @@ public:
     UiService ui;
     Gui gui;
     KeyButtons keyButtons;
+    PadButtons padButtons;
     RenderService render;  // headless too: visibility and particles need it; no backend there
     ComponentRegistry registry;
     SceneLoader loader;

@@ -35,6 +35,7 @@ float moveTowards(float from, float to, float maxStep) {
 void Input::beginFrame(std::span<const InputEvent> events, float frameSeconds) {
     keys_.clearEdges();
     pointerButtons_.clearEdges();
+    padButtons_.clearEdges();
     pointerMovement_ = {};
     scrollNotches_ = 0.0f;
     startTouchFrame();
@@ -52,6 +53,13 @@ const Touch& Input::getTouch(int index) const {
                                 std::to_string(touchCount()) + " touches)");
     }
     return touches_[static_cast<std::size_t>(index)];
+}
+
+float Input::getPadAxis(int axis) const {
+    if (axis < 0 || axis >= PadAxis::Count) {
+        return 0.0f;
+    }
+    return padAxes_[static_cast<std::size_t>(axis)];
 }
 
 void Input::defineAxis(std::string_view name) {
@@ -76,6 +84,14 @@ void Input::applyEvent(const InputEvent& event) {
                 applyTouch(e);
             } else if constexpr (std::is_same_v<T, PointerEvent>) {
                 applyPointer(e);
+            } else if constexpr (std::is_same_v<T, PadButtonEvent>) {
+                if (e.button >= 0 && e.button < PadButton::Count) {
+                    e.down ? padButtons_.press(e.button) : padButtons_.release(e.button);
+                }
+            } else if constexpr (std::is_same_v<T, PadAxisEvent>) {
+                if (e.axis >= 0 && e.axis < PadAxis::Count) {
+                    padAxes_[static_cast<std::size_t>(e.axis)] = clampAxisValue(e.value);
+                }
             } else if constexpr (std::is_same_v<T, ScrollEvent>) {
                 // A NaN or infinite turn would poison every reader of the axis this frame.
                 if (std::isfinite(e.notches)) {

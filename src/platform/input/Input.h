@@ -17,6 +17,7 @@
 #include "platform/input/ButtonState.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/PadCode.h"
 
 namespace cr {
 
@@ -44,6 +45,17 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& getTouch(int index) const;  // throws std::out_of_range for a bad index
     std::span<const Touch> touches() const { return touches_; }  // valid until next beginFrame
+
+    // The game pad (every pad attached, read as one); unknown numbers read as not held / 0.
+    bool getPadButton(int button) const { return padButtons_.held(button); }
+    bool getPadButtonDown(int button) const { return padButtons_.pressed(button); }
+    bool getPadButtonUp(int button) const { return padButtons_.released(button); }
+    float getPadAxis(int axis) const;
+
+    // A key held through another device (a pad control bound to a key): it reads, edges and
+    // all, as that key would from this point of the frame on.
+    void pressKey(int code) { keys_.press(code); }
+    void releaseKey(int code) { keys_.release(code); }
 
     Vec2 pointerPosition() const { return pointerPosition_; }
     bool getPointerButton(int button) const { return pointerButtons_.held(button); }
@@ -99,6 +111,8 @@ private:
     Log* log_;
     ButtonState keys_;
     ButtonState pointerButtons_;
+    ButtonState padButtons_;
+    std::array<float, PadAxis::Count> padAxes_{};
     std::vector<TrackedTouch> tracked_;
     std::vector<Touch> touches_;
     Vec2 pointerPosition_;

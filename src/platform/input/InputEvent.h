@@ -60,6 +60,23 @@ struct ScrollEvent {
     friend bool operator==(const ScrollEvent&, const ScrollEvent&) = default;
 };
 
-using InputEvent = std::variant<KeyEvent, TouchEvent, PointerEvent, AxisEvent, ScrollEvent>;
+// A game-pad button went down or up. Several pads read as one.
+struct PadButtonEvent {
+    int button = 0;  // a cr::PadButton number
+    bool down = false;
+
+    friend bool operator==(const PadButtonEvent&, const PadButtonEvent&) = default;
+};
+
+// A game-pad axis moved to a new reading: sticks -1..1 (right and up positive), triggers 0..1.
+struct PadAxisEvent {
+    int axis = 0;  // a cr::PadAxis number
+    float value = 0.0f;
+
+    friend bool operator==(const PadAxisEvent&, const PadAxisEvent&) = default;
+};
+
+using InputEvent = std::variant<KeyEvent, TouchEvent, PointerEvent, AxisEvent, ScrollEvent,
+                                PadButtonEvent, PadAxisEvent>;
 
 }  // namespace cr

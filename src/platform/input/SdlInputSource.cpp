@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/input/KeyCode.h"
 
 namespace cr {
@@ -40,6 +42,111 @@ int keyCodeFromSdl(int sdlKey) {
         return 282 + (sdlKey - SDLK_F1);
     }
     return 0;
+}
+
+// Our pad numbers are SDL's standard layout's, for the buttons and axes we know.
+static_assert(SDL_CONTROLLER_BUTTON_A == PadButton::A);
+static_assert(SDL_CONTROLLER_BUTTON_START == PadButton::Start);
+static_assert(SDL_CONTROLLER_BUTTON_LEFTSHOULDER == PadButton::LeftShoulder);
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == PadButton::DpadRight);
+static_assert(SDL_CONTROLLER_AXIS_LEFTY == PadAxis::LeftY);
+static_assert(SDL_CONTROLLER_AXIS_TRIGGERRIGHT == PadAxis::RightTrigger);
+
+namespace {
+
+// SDL's sticks read down as positive; ours read up as positive.
+float padAxisValue(int axis, int raw) {
+    const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    return axis == PadAxis::LeftY || axis == PadAxis::RightY ? -value : value;
+}
+
+}  // namespace
+
+SdlInputSource::SdlInputSource(std::function<PixelSize()> windowSize)
+    : windowSize_(std::move(windowSize)) {
+    // Without it the game still runs on keys, mouse and touch.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlInputSource::~SdlInputSource() {
+    for (auto& [id, pad] : pads_) {
+        SDL_GameControllerClose(pad.controller);
+    }
+    if (padsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+void SdlInputSource::openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (pads_.contains(id)) {
+        SDL_GameControllerClose(controller);  // already open: SDL counts opens
+        return;
+    }
+    pads_[id].controller = controller;
+}
+
+void SdlInputSource::closePad(int instanceId, std::vector<InputEvent>& out) {
+    auto found = pads_.find(instanceId);
+    if (found == pads_.end()) {
+        return;
+    }
+    const Pad& pad = found->second;
+    for (int b = 0; b < PadButton::Count; ++b) {
+        if (pad.held[static_cast<std::size_t>(b)]) {
+            out.push_back(PadButtonEvent{b, false});
+        }
+    }
+    for (int a = 0; a < PadAxis::Count; ++a) {
+        if (pad.axes[static_cast<std::size_t>(a)] != 0.0f) {
+            out.push_back(PadAxisEvent{a, 0.0f});
+        }
+    }
+    SDL_GameControllerClose(pad.controller);
+    pads_.erase(found);
+}
+
+void SdlInputSource::translatePad(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closePad(event.cdevice.which, out);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto pad = pads_.find(event.cbutton.which);
+            const int button = event.cbutton.button;
+            if (pad == pads_.end() || button < 0 || button >= PadButton::Count) {
+                break;
+            }
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            pad->second.held[static_cast<std::size_t>(button)] = down;
+            out.push_back(PadButtonEvent{button, down});
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            auto pad = pads_.find(event.caxis.which);
+            const int axis = event.caxis.axis;
+            if (pad == pads_.end() || axis < 0 || axis >= PadAxis::Count) {
+                break;
+            }
+            const float value = padAxisValue(axis, event.caxis.value);
+            pad->second.axes[static_cast<std::size_t>(axis)] = value;
+            out.push_back(PadAxisEvent{axis, value});
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 int SdlInputSource::fingerNumber(long long sdlFinger) {
@@ -115,6 +222,7 @@ void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& 
             break;
         }
         default:
+            translatePad(event, out);
             break;
     }
 }

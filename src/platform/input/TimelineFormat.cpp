@@ -15,6 +15,7 @@
 #include "platform/core/ContentFile.h"
 #include "platform/core/ContentJson.h"
 #include "platform/core/TextPosition.h"
+#include "platform/input/PadCode.h"
 
 namespace cr {
 
@@ -209,6 +210,23 @@ InputEvent readAxis(const FieldReader& reader) {
     return AxisEvent{std::move(name), value};
 }
 
+InputEvent readPadButton(const FieldReader& reader) {
+    reader.rejectOthers({"frame", "padButton", "down"});
+    const int button = static_cast<int>(reader.wholeNumber("padButton", 0, PadButton::Count - 1));
+    return PadButtonEvent{button, reader.boolean("down")};
+}
+
+InputEvent readPadAxis(const FieldReader& reader) {
+    reader.rejectOthers({"frame", "padAxis", "value"});
+    const int axis = static_cast<int>(reader.wholeNumber("padAxis", 0, PadAxis::Count - 1));
+    const float value = reader.number("value");
+    if (value < -1.0f || value > 1.0f) {
+        throw FieldError{reader.fieldPath("value"),
+                         "must be between -1 and 1, not " + reader.get("value").dump()};
+    }
+    return PadAxisEvent{axis, value};
+}
+
 InputEvent readScroll(const FieldReader& reader) {
     reader.rejectOthers({"frame", "scroll"});
     return ScrollEvent{reader.number("scroll")};
@@ -222,7 +240,8 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     const long frame =
         static_cast<long>(reader.wholeNumber("frame", 0, std::numeric_limits<long>::max()));
 
-    constexpr std::array<const char*, 5> kinds{"key", "touch", "pointer", "axis", "scroll"};
+    constexpr std::array<const char*, 7> kinds{"key",    "touch",     "pointer", "axis",
+                                               "scroll", "padButton", "padAxis"};
     const char* kind = nullptr;
     for (const char* candidate : kinds) {
         if (!reader.has(candidate)) {
@@ -236,7 +255,8 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     }
     if (kind == nullptr) {
         throw FieldError{path,
-                         "needs one of \"key\", \"touch\", \"pointer\", \"axis\" or \"scroll\""};
+                         "needs one of \"key\", \"touch\", \"pointer\", \"axis\", \"scroll\", "
+                         "\"padButton\" or \"padAxis\""};
     }
     const std::string_view k = kind;
     if (k == "key") {
@@ -250,6 +270,12 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     }
     if (k == "scroll") {
         return {frame, readScroll(reader)};
+    }
+    if (k == "padButton") {
+        return {frame, readPadButton(reader)};
+    }
+    if (k == "padAxis") {
+        return {frame, readPadAxis(reader)};
     }
     return {frame, readAxis(reader)};
 }
@@ -351,6 +377,12 @@ OrderedJson eventJson(const TimedEvent& timed) {
                 json["y"] = tidyNumber(e.position.y);
             } else if constexpr (std::is_same_v<T, ScrollEvent>) {
                 json["scroll"] = tidyNumber(e.notches);
+            } else if constexpr (std::is_same_v<T, PadButtonEvent>) {
+                json["padButton"] = e.button;
+                json["down"] = e.down;
+            } else if constexpr (std::is_same_v<T, PadAxisEvent>) {
+                json["padAxis"] = e.axis;
+                json["value"] = tidyNumber(e.value);
             } else {
                 json["axis"] = e.axis;
                 json["value"] = tidyNumber(e.value);

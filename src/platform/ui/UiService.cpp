@@ -49,6 +49,16 @@ Color tinted(const GameObject& object, Color color) {
     return button->isPressed() ? multiply(color, button->pressedTint) : color;
 }
 
+// Outside the focused button's edge, so its own colours stay as they are.
+void drawFocusOutline(UiPainter& painter, const ScreenRect& r) {
+    constexpr float kWidth = 4.0f;
+    constexpr Color kColor{1.0f, 0.85f, 0.2f, 1.0f};
+    painter.fillRect({r.x - kWidth, r.y - kWidth, r.width + 2 * kWidth, kWidth}, kColor);
+    painter.fillRect({r.x - kWidth, r.top(), r.width + 2 * kWidth, kWidth}, kColor);
+    painter.fillRect({r.x - kWidth, r.y, kWidth, r.height}, kColor);
+    painter.fillRect({r.right(), r.y, kWidth, r.height}, kColor);
+}
+
 void runCalls(const std::vector<UiCall>& calls) {
     // A copy: a call may rebind the button's own lists.
     const std::vector<UiCall> snapshot = calls;
@@ -414,6 +424,9 @@ void UiService::draw(const Scene& scene, UiPainter& painter) const {
             }
         }
     });
+    if (const GameObject* focused = focus_.get(); focused && focused->activeInHierarchy()) {
+        drawFocusOutline(painter, rectOf(*focused));
+    }
     // The immediate-mode GUI's quads go over the canvas.
     engine_.get<Gui>().paint(painter);
     painter.end();

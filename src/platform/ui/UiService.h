@@ -54,6 +54,11 @@ public:
     bool pointerUp(std::string_view name);
     bool press(std::string_view name);
 
+    // The button the pad's d-pad rests on, outlined over the canvas while it is active; none
+    // once it is destroyed.
+    void setFocus(GameObject* object) { focus_.reset(object); }
+    GameObject* focus() const { return focus_.get(); }
+
     // The object of the topmost raycast-target graphic under the point, or null.
     GameObject* hitTest(Vec2 point) const;
     // The receiver that a press at the point would reach, or null.
@@ -99,6 +104,7 @@ private:
     std::map<PointerKey, Press> presses_;
     std::map<std::string, int, std::less<>> namedPresses_;  // name -> its pointer id
     int nextNamedPointer_ = -2;
+    Handle<GameObject> focus_;
 };
 
 // The receiver of pointers that land on `hit`: the nearest object at or above it with an

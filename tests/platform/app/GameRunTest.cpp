@@ -103,7 +103,7 @@ TEST_F(AppRunTest, TheTerminalShowsTheAskedLogLevelAndTheLogFileKeepsEveryLine) 
         {"info", {"--log-level", "info"}, false, true},
         {"debug", {"--log-level", "debug"}, true, true},
     };
-    // The showroom's selection notes that it started; the loader says what it loaded.
+    // The showroom's car selection notes that it started, a debug line.
     const std::string debugLine = "debug: carSelection is Attached to Showroom";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

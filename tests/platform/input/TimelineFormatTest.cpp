@@ -11,6 +11,7 @@
 
 #include "platform/core/ContentFile.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/PadCode.h"
 
 namespace cr {
 namespace {
@@ -25,7 +26,11 @@ TEST(InputTimeline, readsEveryKindOfEvent) {
       { "frame": 6, "pointer": "down", "button": 0, "x": 10, "y": 20 },
       { "frame": 7, "pointer": "up", "button": 2, "x": 11, "y": 20 },
       { "frame": 9, "axis": "Horizontal", "value": 0.5 },
-      { "frame": 9, "scroll": -1.5 }
+      { "frame": 9, "scroll": -1.5 },
+      { "frame": 10, "padButton": 14, "down": true },
+      { "frame": 11, "padButton": 0, "down": false },
+      { "frame": 11, "padAxis": 5, "value": 0.75 },
+      { "frame": 12, "padAxis": 1, "value": -1 }
     ] })";
     const TimelineResult result = parseTimeline(text, "run.json");
     ASSERT_TRUE(result.ok()) << result.error;
@@ -39,6 +44,10 @@ TEST(InputTimeline, readsEveryKindOfEvent) {
         {7, PointerEvent{PointerAction::Up, PointerButton::Middle, {11, 20}}},
         {9, AxisEvent{"Horizontal", 0.5f}},
         {9, ScrollEvent{-1.5f}},
+        {10, PadButtonEvent{PadButton::DpadRight, true}},
+        {11, PadButtonEvent{PadButton::A, false}},
+        {11, PadAxisEvent{PadAxis::RightTrigger, 0.75f}},
+        {12, PadAxisEvent{PadAxis::LeftY, -1.0f}},
     };
     EXPECT_EQ(result.timeline, expected);
 }
@@ -95,6 +104,24 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
         {"frame fractional",
          withEvents(R"({"frame": 1.5, "key": 13, "down": true})"),
          {"events[0].frame", "whole number"}},
+        {"pad button out of the layout",
+         withEvents(R"({"frame": 0, "padButton": 15, "down": true})"),
+         {"events[0].padButton", "between 0 and 14", "15"}},
+        {"pad button by name",
+         withEvents(R"({"frame": 0, "padButton": "A", "down": true})"),
+         {"events[0].padButton", "whole number"}},
+        {"pad button down missing",
+         withEvents(R"({"frame": 0, "padButton": 1})"),
+         {"events[0]", "missing field \"down\""}},
+        {"pad axis out of the layout",
+         withEvents(R"({"frame": 0, "padAxis": -1, "value": 0})"),
+         {"events[0].padAxis", "between 0 and 5", "-1"}},
+        {"pad axis value too far",
+         withEvents(R"({"frame": 0, "padAxis": 0, "value": 1.5})"),
+         {"events[0].value", "between -1 and 1", "1.5"}},
+        {"pad axis with a stray field",
+         withEvents(R"({"frame": 0, "padAxis": 0, "value": 0, "down": true})"),
+         {"events[0]", "unknown field \"down\""}},
         {"no event kind",
          withEvents(R"({"frame": 0, "down": true})"),
          {"events[0]", "needs one of"}},
@@ -206,6 +233,27 @@ TEST(InputTimeline, writesOneEventPerLineInFieldOrder) {
               "  {\"frame\":9,\"axis\":\"Horizontal\",\"value\":-0.5},\n"
               "  {\"frame\":9,\"scroll\":2}\n"
               "] }\n");
+}
+
+// A recorded pad drive replays exactly: each reading as the pad gave it, to the last bit.
+TEST(InputTimeline, padEventsAreWrittenOnePerLineAndReadBackUnchanged) {
+    const Timeline timeline = {
+        {2, PadButtonEvent{PadButton::Start, true}},
+        {3, PadAxisEvent{PadAxis::LeftX, 12345.0f / 32767.0f}},
+        {3, PadAxisEvent{PadAxis::RightTrigger, 1.0f}},
+        {4, PadButtonEvent{PadButton::Start, false}},
+    };
+    const std::string text = formatTimeline(timeline);
+    EXPECT_EQ(text,
+              "{ \"version\": 1, \"events\": [\n"
+              "  {\"frame\":2,\"padButton\":6,\"down\":true},\n"
+              "  {\"frame\":3,\"padAxis\":0,\"value\":0.376751},\n"
+              "  {\"frame\":3,\"padAxis\":5,\"value\":1},\n"
+              "  {\"frame\":4,\"padButton\":6,\"down\":false}\n"
+              "] }\n");
+    const TimelineResult read = parseTimeline(text, "pad.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.timeline, timeline);
 }
 
 }  // namespace
