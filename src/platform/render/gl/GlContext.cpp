@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace cr {
@@ -68,6 +69,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const GlWindowSettings& settings, std::
         opened->dialect_ = dialect;
         // Without vsync the caller paces frames itself.
         opened->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        opened->swapNeverWaits_ = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
         return opened;
     }
     error = reasons;
@@ -114,6 +117,11 @@ void GlWindow::finish() {
 }
 
 void GlWindow::swap() {
+    if (swapNeverWaits_) {
+        // Nothing else drains the queue there: the software rasteriser would keep frame after
+        // frame in memory (some 60 MB a second of a level in a 1280x720 window).
+        glFinish();
+    }
     SDL_GL_SwapWindow(window_);
 }
 

@@ -42,6 +42,8 @@ public:
     // Vsync when the driver has it; false when frames are not paced by the display.
     bool vsync() const { return vsync_; }
     void makeCurrent();
+    // On the offscreen driver, whose swap does nothing, it finishes the frame first, so that a
+    // loop that only swaps does not queue frames without end.
     void swap();
     // Waits until the GPU has drawn everything asked of it: frames are timed with this, since
     // the offscreen window's swap never waits.
@@ -53,6 +55,7 @@ private:
     void* context_ = nullptr;
     GlDialect dialect_ = GlDialect::Desktop33;
     bool vsync_ = false;
+    bool swapNeverWaits_ = false;
 };
 
 }  // namespace cr

@@ -1,10 +1,13 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlGlyphAtlas.h"
@@ -132,6 +135,33 @@ TEST_P(GlBackend, CaptureAtTwiceTheSizeWritesATwiceAsLargePng) {
     std::cout << "capture: " << file.string() << "\n";
     EXPECT_GT(at(loaded, w, w / 2, h / 2).r, 150);
     EXPECT_GT(at(loaded, w, w / 2, 0).b, 200);
+}
+
+// The game's window loop only swaps. On the offscreen driver the swap itself does nothing, so
+// unless it finishes the frame, frame after frame waits in the software rasteriser's queue and
+// memory grows without end.
+TEST_P(GlBackend, SwapOnTheOffscreenDriverLeavesNoFrameWaiting) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "the window is on " << (driver ? driver : "no driver")
+                     << ", whose swap waits for the display";
+    }
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    // Enough to draw that the frame cannot be done by the time the fence is looked at.
+    RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    auto& cubes = frame.passes[0].opaque[0].instances;
+    for (int i = 0; i < 1000; ++i) {
+        cubes.push_back(testing::placed({static_cast<float>(i % 9) - 4, 0, 4}, 2));
+    }
+    backend.setTarget(0, window_->drawableSize());
+    for (int i = 0; i < 3; ++i) {
+        backend.render(frame);
+    }
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    window_->swap();
+    EXPECT_EQ(glClientWaitSync(drawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED));
+    glDeleteSync(drawn);
 }
 
 TEST(PngFile, WritingIntoAMissingFolderFailsAndSaysWhere) {
