@@ -76,4 +76,10 @@ void declareCounter(const std::string& label, const std::string& benchmark,
     benchmark::AddCustomContext("cr.counter." + label, benchmark + kSep + counter);
 }
 
+void declareMeasure(const std::string& label, const std::string& benchmark,
+                    const std::string& counter, const std::string& unit, double atLeast) {
+    benchmark::AddCustomContext("cr.measure." + label, benchmark + kSep + counter + kSep + unit +
+                                                           kSep + std::to_string(atLeast));
+}
+
 }  // namespace cr::bench

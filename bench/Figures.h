@@ -38,6 +38,12 @@ void declareTime(const std::string& label, const std::string& benchmark,
 void declareCounter(const std::string& label, const std::string& benchmark,
                     const std::string& counter);
 
+// Prints "<label>: <value> <unit>" of one of a benchmark's counters (frames per second, MiB),
+// with "aim >= <atLeast>: met" or "below aim" when `atLeast` is above 0. An absolute figure
+// belongs to the machine, so its aim is reported and never fails the run.
+void declareMeasure(const std::string& label, const std::string& benchmark,
+                    const std::string& counter, const std::string& unit, double atLeast = 0);
+
 // Seconds that `work` takes.
 template <class F>
 double secondsOf(F&& work) {
