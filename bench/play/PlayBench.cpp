@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
          std::string("peak memory of the game in a 1280x720 window (SDL offscreen driver, ") +
              "software GL), " + bench::kBusiestLevel + " from its load to its finish"},
     };
-    for (const auto& [what, label] : memory) {
+    for (const auto& entry : memory) {
+        const MemoryRun what = entry.first;
         const std::string name =
             benchName(what.window ? "memory_window" : "memory_headless", what.scene);
         benchmark::RegisterBenchmark(name.c_str(),
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
-        bench::declareMeasure(label, name, "peak_mib", "MiB");
+        bench::declareMeasure(entry.second, name, "peak_mib", "MiB");
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
