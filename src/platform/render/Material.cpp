@@ -28,6 +28,10 @@ void FieldCodec<Material>::read(Material& value, const nlohmann::json& j, FieldC
             readMember(read.color, item, "color", context);
         } else if (key == "texture") {
             readMember(read.texture, item, "texture", context);
+        } else if (key == "steepTexture") {
+            readMember(read.steepTexture, item, "steepTexture", context);
+        } else if (key == "water") {
+            readMember(read.water, item, "water", context);
         } else if (key == "emission") {
             readMember(read.emission, item, "emission", context);
         } else if (key == "unlit") {
@@ -35,8 +39,9 @@ void FieldCodec<Material>::read(Material& value, const nlohmann::json& j, FieldC
         } else if (key == "transparent") {
             readMember(read.transparent, item, "transparent", context);
         } else {
-            throw FieldError("unknown material field \"" + key +
-                             "\" (color, texture, emission, unlit, transparent)");
+            throw FieldError(
+                "unknown material field \"" + key +
+                "\" (color, texture, steepTexture, emission, unlit, transparent, water)");
         }
     }
     value = read;

@@ -13,7 +13,8 @@
 
 namespace cr {
 
-// The scene's light and air: one sun, hemisphere ambient light, a sky gradient, distance fog.
+// The scene's light and air: one sun, hemisphere ambient light, a sky gradient with the sun's
+// disc and clouds, distance fog.
 struct Environment {
     Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // the way the light travels, normalised
     Color sunColor{1.0f, 0.96f, 0.88f, 1};
@@ -22,8 +23,13 @@ struct Environment {
     Color horizonColor{0.80f, 0.88f, 0.96f, 1};  // the sky at the horizon, and the fog
     Color groundColor{0.36f, 0.33f, 0.28f, 1};   // ambient from below
     float ambientIntensity = 0.55f;
+    Color fogColor{0, 0, 0, 0};  // alpha 0: the horizon's
     float fogStart = 80;
     float fogEnd = 400;
+    float sunSize = 2.5f;  // degrees across the disc in the sky; 0: none
+    ImageRef clouds;       // a tiling cover of clouds in its alpha; null: a clear sky
+    Color cloudColor{1, 1, 1, 1};
+    float cloudSpeed = 4;  // metres a second the clouds drift
     bool shadows = true;
     float shadowDistance = 60;  // the shadow map covers this far around the camera's focus
 };
@@ -34,6 +40,7 @@ struct DrawBatch {
     MeshRef mesh;
     Material material;
     ImageRef texture;  // the material's texture, loaded; null: none
+    ImageRef steepTexture;
     bool castShadows = true;
     std::vector<Mat4> instances;  // world matrices
 };
@@ -80,6 +87,7 @@ struct RenderFrame {
     int width = 1280;  // pixels
     int height = 720;
     Environment environment;
+    float seconds = 0;               // level time: what moves by itself (water, clouds) follows it
     std::vector<RenderPass> passes;  // cameras by depth, lowest first
 };
 

@@ -192,6 +192,10 @@ void RenderService::draw(Engine&) {
     frame_.width = static_cast<int>(size.x);
     frame_.height = static_cast<int>(size.y);
     frame_.environment = lightings_.empty() ? Environment{} : lightings_.front()->environment();
+    if (backend_ != nullptr && !lightings_.empty() && !lightings_.front()->clouds.empty()) {
+        frame_.environment.clouds = textures_.get(lightings_.front()->clouds);
+    }
+    frame_.seconds = static_cast<float>(engine_.time().levelTime());
 
     if (looked) {
         reshapeAll();

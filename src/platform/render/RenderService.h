@@ -84,6 +84,7 @@ private:
     struct MaterialEntry {
         Material material;
         ImageRef texture;
+        ImageRef steepTexture;
     };
     struct DrawItem {
         std::uint64_t key;

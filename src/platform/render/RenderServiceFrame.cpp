@@ -40,8 +40,10 @@ std::uint32_t RenderService::materialId(const Material& material) {
             return static_cast<std::uint32_t>(i);
         }
     }
-    ImageRef texture = material.texture.empty() ? nullptr : textures_.get(material.texture);
-    materialTable_.push_back({material, std::move(texture)});
+    auto load = [this](const std::string& path) {
+        return path.empty() ? nullptr : textures_.get(path);
+    };
+    materialTable_.push_back({material, load(material.texture), load(material.steepTexture)});
     return static_cast<std::uint32_t>(materialTable_.size() - 1);
 }
 
@@ -197,6 +199,7 @@ void RenderService::emitBatches(std::vector<DrawItem>& items, std::vector<DrawBa
         batch.mesh = meshTable_[static_cast<std::size_t>((key >> 1) & 0x7fffffffu)];
         batch.material = material.material;
         batch.texture = material.texture;
+        batch.steepTexture = material.steepTexture;
         batch.castShadows = (key & 1u) != 0;
         for (; i < items.size() && items[i].key == key; ++i) {
             batch.instances.push_back(*items[i].world);

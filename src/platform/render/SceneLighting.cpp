@@ -27,10 +27,14 @@ Environment SceneLighting::environment() const {
     e.horizonColor = horizonColor;
     e.groundColor = groundColor;
     e.ambientIntensity = ambientIntensity;
+    e.fogColor = fogColor;
     e.fogStart = fogStart;
     e.fogEnd = fogEnd;
     e.shadows = shadows;
     e.shadowDistance = shadowDistance;
+    e.sunSize = sunSize;
+    e.cloudColor = cloudColor;
+    e.cloudSpeed = cloudSpeed;
     return e;
 }
 

@@ -196,7 +196,10 @@ MeshData groundMesh(const HeightGrid& grid, const GroundLook& look, std::string 
                 Vec3{(left - right) / (2 * cell), 1, (back - ahead) / (2 * cell)}.normalized();
             const float slope = std::acos(std::clamp(normal.y, -1.0f, 1.0f));
             Color color = lerp(look.color, look.highColor, (h - look.highFrom) / 4);
-            color = lerp(color, look.slopeColor, (slope - steep) / (10 * kDegToRad));
+            const float steepness = clamp01((slope - steep) / (10 * kDegToRad));
+            color = lerp(color, look.slopeColor, steepness);
+            // Alpha carries the blend too, so a material's steep texture follows the colour.
+            color.a = 1 - steepness;
             const Vec3 position{static_cast<float>(c) * cell, h, static_cast<float>(r) * cell};
             mesh.vertices.push_back({position,
                                      normal,

@@ -303,7 +303,7 @@ void Road::build(Road& road, SceneBuild& scene) {
                                                      road.barrierGaps, meshName + "/" + name);
             for (std::size_t i = 0; i < runs.size(); ++i) {
                 addMesh(objects.createObject(name + std::to_string(i), &self), std::move(runs[i]),
-                        road.material, true);
+                        road.barrierMaterial, true);
             }
         }
     }

@@ -42,7 +42,8 @@ public:
     Color kerbColor{0.78f, 0.12f, 0.1f, 1};
     Color kerbColor2{0.95f, 0.95f, 0.95f, 1};
     Color skirtColor{0.42f, 0.39f, 0.35f, 1};
-    Material material;  // white by default, so the vertex colours show
+    Material material;         // white by default, so the vertex colours show
+    Material barrierMaterial;  // its own, so the asphalt's grain stays off the barriers
 
     // Barriers along both sides unless a gap leaves a side open.
     bool barriers = true;
@@ -101,6 +102,7 @@ public:
             .field("kerbColor2", &Road::kerbColor2)
             .field("skirtColor", &Road::skirtColor)
             .field("material", &Road::material)
+            .field("barrierMaterial", &Road::barrierMaterial)
             .field("barriers", &Road::barriers)
             .field("barrierOffset", &Road::barrierOffset)
             .field("barrierHeight", &Road::barrierHeight)

@@ -16,6 +16,12 @@ namespace {
 
 constexpr float kWorldTextPixels = 64;    // glyphs of world texts are drawn this large
 constexpr float kShadowDepthMargin = 80;  // casters this far beyond the covered box still count
+// The cloud layer's tiles per metre of drift, as the sky shader spreads them (a layer 1 km up).
+constexpr float kCloudTilesPerMetre = 0.35f / 1000.0f;
+
+Color fogColor(const Environment& e) {
+    return e.fogColor.a > 0 ? e.fogColor : e.horizonColor;
+}
 
 float toLinear(float c) {
     return std::pow(std::max(c, 0.0f), 2.2f);
@@ -85,6 +91,13 @@ GlRenderBackend::GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBacke
       settings_(settings),
       programs_(std::make_unique<Programs>()) {
     settings_.shadowMapSize = std::clamp(settings_.shadowMapSize, 256, 4096);
+    if (softwareRasterizer() && !settings_.fullQualityInSoftware) {
+        settings_.samples = 1;
+        settings_.anisotropy = 1;
+        textures_.setBlendMipmaps(false);
+    }
+    textures_.setAnisotropy(std::clamp(settings_.anisotropy, 1, maxAnisotropy()));
+    multisample_ = std::make_unique<GlMultisample>(settings_.samples);
     for (auto [program, name] :
          {std::pair{&programs_->lit, "lit"}, std::pair{&programs_->shadow, "shadow"},
           std::pair{&programs_->sky, "sky"}, std::pair{&programs_->billboard, "billboard"}}) {
@@ -105,6 +118,9 @@ GlRenderBackend::GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBacke
     glUseProgram(programs_->lit.id);
     glUniform1i(programs_->lit.at("uTexture"), 0);
     glUniform1i(programs_->lit.at("uShadowMap"), 1);
+    glUniform1i(programs_->lit.at("uSteepTexture"), 2);
+    glUseProgram(programs_->sky.id);
+    glUniform1i(programs_->sky.at("uClouds"), 0);
     glUseProgram(programs_->billboard.id);
     glUniform1i(programs_->billboard.at("uTexture"), 0);
 
@@ -164,6 +180,7 @@ void GlRenderBackend::setTarget(unsigned framebuffer, PixelSize pixels) {
 }
 
 void GlRenderBackend::clear(Color color) {
+    cleared_ = color;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (targetPixels_.width > 0 && targetPixels_.height > 0) {
         glViewport(0, 0, targetPixels_.width, targetPixels_.height);
@@ -196,14 +213,24 @@ void GlRenderBackend::render(const RenderFrame& frame) {
     const PixelSize pixels = targetPixels_.width > 0 && targetPixels_.height > 0
                                  ? targetPixels_
                                  : PixelSize{frame.width, frame.height};
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // Drawn multisampled and resolved into the target, which the passes then cover whole.
+    const unsigned sampled = frame.passes.empty() ? 0 : multisample_->begin(pixels);
+    const unsigned into = sampled != 0 ? sampled : framebuffer_;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, pixels.width, pixels.height);
     if (frame.passes.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (sampled != 0) {
+        glDepthMask(GL_TRUE);
+        glClearColor(cleared_.r, cleared_.g, cleared_.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const RenderPass& pass : frame.passes) {
-        drawPass(frame, pass, pixels);
+        drawPass(frame, pass, into, pixels);
+    }
+    if (sampled != 0) {
+        multisample_->resolve(framebuffer_);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -254,7 +281,10 @@ void GlRenderBackend::setLitUniforms(const RenderFrame& frame, const RenderPass&
     uniformLinear(lit.at("uSunColor"), e.sunColor, e.sunIntensity);
     uniformLinear(lit.at("uSkyAmbient"), e.skyColor, e.ambientIntensity);
     uniformLinear(lit.at("uGroundAmbient"), e.groundColor, e.ambientIntensity);
-    uniformLinear(lit.at("uFogColor"), e.horizonColor);
+    uniformLinear(lit.at("uFogColor"), fogColor(e));
+    uniformLinear(lit.at("uSkyTop"), e.skyColor);
+    uniformLinear(lit.at("uHorizon"), e.horizonColor);
+    glUniform1f(lit.at("uSeconds"), frame.seconds);
     const Vec3 eye = pass.camera.position;
     glUniform3f(lit.at("uCameraPosition"), eye.x, eye.y, eye.z);
     glUniform1f(lit.at("uFogStart"), e.fogStart);
@@ -264,13 +294,14 @@ void GlRenderBackend::setLitUniforms(const RenderFrame& frame, const RenderPass&
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass, PixelSize pixels) {
+void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
+                               unsigned framebuffer, PixelSize pixels) {
     const CameraView& camera = pass.camera;
     const Mat4 viewProjection = multiply(camera.projection, camera.view);
     Mat4 lightMatrix;
     const bool shadows = drawShadows(frame, pass, lightMatrix);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixels.width, pixels.height);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -283,19 +314,7 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (sky) {
-        const Programs::Program& program = programs_->sky;
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glUseProgram(program.id);
-        glUniformMatrix4fv(program.at("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-        const Color h = frame.environment.horizonColor;
-        const Color s = frame.environment.skyColor;
-        glUniform3f(program.at("uHorizonColor"), h.r, h.g, h.b);
-        glUniform3f(program.at("uSkyColor"), s.r, s.g, s.b);
-        glBindVertexArray(emptyArray_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        glDepthMask(GL_TRUE);
+        drawSky(frame, viewProjection);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -325,6 +344,37 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
     glDisable(GL_BLEND);
 }
 
+void GlRenderBackend::drawSky(const RenderFrame& frame, const Mat4& viewProjection) {
+    const Programs::Program& program = programs_->sky;
+    const Environment& e = frame.environment;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.at("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    auto colour = [&](const char* name, Color c, float scale = 1.0f) {
+        glUniform3f(program.at(name), c.r * scale, c.g * scale, c.b * scale);
+    };
+    colour("uHorizonColor", e.horizonColor);
+    colour("uSkyColor", e.skyColor);
+    colour("uFogColor", fogColor(e));
+    colour("uSunColor", e.sunColor, std::min(e.sunIntensity, 1.5f));
+    colour("uCloudColor", e.cloudColor);
+    const Vec3 sun = e.sunDirection.normalized();
+    glUniform3f(program.at("uSunDirection"), sun.x, sun.y, sun.z);
+    glUniform1f(program.at("uSunCosine"),
+                e.sunSize > 0 ? std::cos(e.sunSize * 0.5f * kDegToRad) : 2.0f);
+    const unsigned clouds = textures_.get(e.clouds);
+    glUniform1i(program.at("uClouded"), clouds != 0 ? 1 : 0);
+    // The drift wraps at a whole tile, so the offset keeps its precision in long runs.
+    const float drift = std::fmod(frame.seconds * e.cloudSpeed * kCloudTilesPerMetre, 1.0f);
+    glUniform2f(program.at("uCloudOffset"), drift, drift * 0.35f);
+    glBindTexture(GL_TEXTURE_2D, clouds != 0 ? clouds : quads_->white());
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderBackend::drawBatch(const DrawBatch& batch, bool shadowPass) {
     const GlMesh* mesh = meshes_.get(batch.mesh);
     if (mesh == nullptr || batch.instances.empty()) {
@@ -339,6 +389,14 @@ void GlRenderBackend::drawBatch(const DrawBatch& batch, bool shadowPass) {
         glUniform1i(lit.at("uUnlit"), material.unlit ? 1 : 0);
         const unsigned texture = textures_.get(batch.texture);
         glUniform1i(lit.at("uTextured"), texture != 0 ? 1 : 0);
+        const unsigned steep = texture != 0 ? textures_.get(batch.steepTexture) : 0;
+        glUniform1i(lit.at("uSteepTextured"), steep != 0 ? 1 : 0);
+        glUniform1i(lit.at("uWater"), material.water ? 1 : 0);
+        if (steep != 0) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, steep);
+            glActiveTexture(GL_TEXTURE0);
+        }
         glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : quads_->white());
     }
     glBindVertexArray(mesh->vertexArray);

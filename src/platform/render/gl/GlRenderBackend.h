@@ -12,6 +12,7 @@
 
 #include "platform/render/RenderFrame.h"
 #include "platform/render/gl/GlContext.h"
+#include "platform/render/gl/GlMultisample.h"
 #include "platform/render/gl/GlQuads.h"
 #include "platform/render/gl/GlResources.h"
 
@@ -23,6 +24,15 @@ struct GlBackendSettings {
     // Pixels a side. 2048 costs about a third more frame time than 1024 on software GL
     // (bench/run), for detail the shadow distance does not need.
     int shadowMapSize = 1024;
+    // Most samples a texture look-up takes along a surface seen edge-on (1: plain trilinear),
+    // so roads and ground far ahead stay sharp. A software rasterizer gets none: it takes
+    // every extra sample on the CPU, and a level's frame then costs many times as much.
+    int anisotropy = 4;
+    // Samples a pixel of the 3D view (1: no anti-aliasing). The UI is drawn after, unsampled.
+    int samples = 4;
+    // A software rasterizer gets the cheap path: no multisampling, no anisotropy, one mipmap
+    // level a look-up. Each of them costs it a large share of the frame (bench/run).
+    bool fullQualityInSoftware = false;
 };
 
 class GlRenderBackend : public RenderBackend {
@@ -52,8 +62,10 @@ public:
 
 private:
     struct Programs;
-    void drawPass(const RenderFrame& frame, const RenderPass& pass, PixelSize pixels);
+    void drawPass(const RenderFrame& frame, const RenderPass& pass, unsigned framebuffer,
+                  PixelSize pixels);
     bool drawShadows(const RenderFrame& frame, const RenderPass& pass, Mat4& lightMatrix);
+    void drawSky(const RenderFrame& frame, const Mat4& viewProjection);
     void drawBatch(const DrawBatch& batch, bool shadowPass);
     void setLitUniforms(const RenderFrame& frame, const RenderPass& pass,
                         const Mat4& viewProjection, const Mat4& lightMatrix, bool shadows);
@@ -66,6 +78,8 @@ private:
     std::string error_;
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<GlQuads> quads_;
+    std::unique_ptr<GlMultisample> multisample_;
+    Color cleared_{0, 0, 0, 1};  // the target's colour before the frame
     GlMeshCache meshes_;
     GlTextureCache textures_;
     unsigned framebuffer_ = 0;

@@ -46,6 +46,12 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
+    // Textures made from now on filter with up to this many samples along a slanted surface,
+    // within what the driver offers (1: none beyond trilinear).
+    void setAnisotropy(int samples) { anisotropy_ = samples; }
+    // False: each look-up reads one mipmap level, not a blend of two (half the cost).
+    void setBlendMipmaps(bool blend) { blendMipmaps_ = blend; }
+
     // 0 for a null or malformed image.
     unsigned get(const ImageRef& image);
     void collect();
@@ -57,9 +63,19 @@ private:
         unsigned texture = 0;
     };
     std::map<const ImageData*, Entry> textures_;
+    int anisotropy_ = 1;
+    bool blendMipmaps_ = true;
 };
 
-// An RGBA texture from rows top first, mipmapped and repeating; 0 when the size is wrong.
-unsigned uploadTexture(const ImageData& image);
+// An RGBA texture from rows top first, mipmapped and repeating, with up to `anisotropy`
+// samples where the driver has anisotropic filtering; 0 when the size is wrong.
+unsigned uploadTexture(const ImageData& image, int anisotropy = 1, bool blendMipmaps = true);
+
+// Whether the current context draws on the CPU, where every sample is paid for in frame time.
+bool softwareRasterizer();
+
+// The most anisotropic samples the current context offers; 1 without the extension, and on a
+// software rasterizer (there it multiplies the cost of every textured pixel).
+int maxAnisotropy();
 
 }  // namespace cr

@@ -1,0 +1,35 @@
+#pragma once
+// The 3D view's anti-aliasing: a multisampled colour and depth buffer the passes draw into,
+// resolved into the real target at the end of the frame. Made on first use and remade only
+// when the size changes; with one sample, or where the driver offers none, it stays off and
+// the passes draw straight into the target.
+#include "platform/render/PixelSize.h"
+
+namespace cr {
+
+class GlMultisample {
+public:
+    explicit GlMultisample(int samples);
+    GlMultisample(const GlMultisample&) = delete;
+    GlMultisample& operator=(const GlMultisample&) = delete;
+    ~GlMultisample();
+
+    // The framebuffer to draw the frame into, of `pixels`; 0 when multisampling is off or the
+    // buffer could not be made (then draw into the target itself).
+    unsigned begin(PixelSize pixels);
+    // Copies the samples, averaged, into `target` (the same size).
+    void resolve(unsigned target) const;
+    int samples() const { return samples_; }
+
+private:
+    void release();
+
+    int samples_;
+    PixelSize size_{};
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace cr
