@@ -2,11 +2,13 @@
 // laid into it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/world/HeightGrid.h"
 #include "platform/world/Terrain.h"
 #include "world/WorldTestKit.h"
 
@@ -38,6 +40,37 @@ TEST_F(TerrainTest, ShapesItsGroundFromItsFields) {
     EXPECT_NEAR(ground.heightAt({40, 0, 50}), -3, 0.8f);
     EXPECT_NEAR(ground.heightAt({-40, 0, -30}), 1, 0.8f);
     EXPECT_NE(ground.heightAt({-40, 0, -30}), 1) << "rough";
+}
+
+// A ramp up the columns at a chosen angle: its colour and alpha (the steep texture's share)
+// follow the slope, flat ground keeping alpha 1, past steepFrom + 10 degrees alpha 0.
+TEST(GroundLookTest, SlopesBlendTheirColourAndAlphaByAngle) {
+    struct Case {
+        float degrees;
+        float steepShare;
+    };
+    const Case cases[] = {{0, 0}, {30, 0}, {40, 0.5f}, {50, 1}};
+    GroundLook look;
+    look.color = {0, 1, 0, 1};
+    look.slopeColor = {1, 0, 0, 1};
+    look.steepFrom = 35;
+    for (const Case& c : cases) {
+        HeightGrid grid;
+        grid.columns = 5;
+        grid.rows = 5;
+        grid.cellSize = 2;
+        grid.heights.resize(25);
+        for (int r = 0; r < 5; ++r) {
+            for (int col = 0; col < 5; ++col) {
+                grid.at(col, r) = static_cast<float>(col) * 2 * std::tan(c.degrees * kDegToRad);
+            }
+        }
+        const MeshData mesh = groundMesh(grid, look, "ramp");
+        const Color middle = mesh.vertices[12].color;  // away from the edges
+        EXPECT_NEAR(middle.r, c.steepShare, 1e-3f) << c.degrees << " degrees";
+        EXPECT_NEAR(middle.g, 1 - c.steepShare, 1e-3f) << c.degrees << " degrees";
+        EXPECT_NEAR(middle.a, 1 - c.steepShare, 1e-3f) << c.degrees << " degrees";
+    }
 }
 
 TEST_F(TerrainTest, TheSameSeedGivesTheSameGround) {

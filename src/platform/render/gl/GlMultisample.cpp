@@ -23,22 +23,36 @@ void GlMultisample::release() {
     framebuffer_ = color_ = depth_ = 0;
 }
 
-unsigned GlMultisample::begin(PixelSize pixels) {
+namespace {
+
+bool hasAlpha(unsigned target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    GLint bits = 8;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                          target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &bits);
+    return bits > 0;
+}
+
+}  // namespace
+
+unsigned GlMultisample::begin(unsigned target, PixelSize pixels) {
     if (samples_ <= 1 || pixels.width <= 0 || pixels.height <= 0) {
         return 0;
     }
-    if (framebuffer_ != 0 && pixels.width == size_.width && pixels.height == size_.height) {
-        return framebuffer_;
-    }
-    if (failed_ && pixels.width == size_.width && pixels.height == size_.height) {
-        return 0;  // tried at this size already
+    const bool alpha = hasAlpha(target);
+    const bool same =
+        pixels.width == size_.width && pixels.height == size_.height && alpha == alpha_;
+    if (same && (framebuffer_ != 0 || failed_)) {
+        return framebuffer_;  // made, or tried for this kind of target already
     }
     release();
     size_ = pixels;
+    alpha_ = alpha;
     glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, pixels.width,
-                                     pixels.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, alpha ? GL_RGBA8 : GL_RGB8,
+                                     pixels.width, pixels.height);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, pixels.width,
@@ -55,14 +69,20 @@ unsigned GlMultisample::begin(PixelSize pixels) {
     return framebuffer_;
 }
 
-void GlMultisample::resolve(unsigned target) const {
+void GlMultisample::resolve(unsigned target) {
     if (framebuffer_ == 0) {
         return;
+    }
+    for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale) {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (glGetError() != GL_NO_ERROR) {
+        release();
+        failed_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 

@@ -14,11 +14,12 @@ public:
     GlMultisample& operator=(const GlMultisample&) = delete;
     ~GlMultisample();
 
-    // The framebuffer to draw the frame into, of `pixels`; 0 when multisampling is off or the
-    // buffer could not be made (then draw into the target itself).
-    unsigned begin(PixelSize pixels);
-    // Copies the samples, averaged, into `target` (the same size).
-    void resolve(unsigned target) const;
+    // The framebuffer to draw the frame into, of `pixels`, for `target`; 0 when multisampling
+    // is off or the buffer could not be made (then draw into the target itself).
+    unsigned begin(unsigned target, PixelSize pixels);
+    // Copies the samples, averaged, into `target` (the same size). A driver that refuses the
+    // copy turns multisampling off from the next frame on.
+    void resolve(unsigned target);
     int samples() const { return samples_; }
 
 private:
@@ -26,6 +27,7 @@ private:
 
     int samples_;
     PixelSize size_{};
+    bool alpha_ = true;  // the phone dialect copies only between buffers of one format
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
     unsigned depth_ = 0;

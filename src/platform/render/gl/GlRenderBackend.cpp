@@ -214,7 +214,7 @@ void GlRenderBackend::render(const RenderFrame& frame) {
                                  ? targetPixels_
                                  : PixelSize{frame.width, frame.height};
     // Drawn multisampled and resolved into the target, which the passes then cover whole.
-    const unsigned sampled = frame.passes.empty() ? 0 : multisample_->begin(pixels);
+    const unsigned sampled = frame.passes.empty() ? 0 : multisample_->begin(framebuffer_, pixels);
     const unsigned into = sampled != 0 ? sampled : framebuffer_;
     glBindFramebuffer(GL_FRAMEBUFFER, into);
     glViewport(0, 0, pixels.width, pixels.height);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -162,6 +163,70 @@ TEST_P(GlBackend, SwapOnTheOffscreenDriverLeavesNoFrameWaiting) {
     window_->swap();
     EXPECT_EQ(glClientWaitSync(drawn, 0, 0), static_cast<GLenum>(GL_ALREADY_SIGNALED));
     glDeleteSync(drawn);
+}
+
+// Far past the fog's end a surface takes the fog's colour whole: the level's own, or the
+// horizon's when the level gives none.
+TEST_P(GlBackend, FarSurfacesTakeTheFogColour) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    struct Case {
+        const char* name;
+        Color fog;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"the horizon's", Color{0, 0, 0, 0}, {204, 224, 245}},
+        {"the level's own", Color{0.6f, 0.2f, 0.4f, 1}, {153, 51, 102}},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+        frame.environment.fogColor = c.fog;
+        frame.environment.fogStart = 0;
+        frame.environment.fogEnd = 1;
+        const auto pixels = drawToWindow(backend, frame);
+        const Rgb centre = at(pixels, kWidth, kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(centre.r, c.expected.r, 1) << c.name;
+        EXPECT_NEAR(centre.g, c.expected.g, 1) << c.name;
+        EXPECT_NEAR(centre.b, c.expected.b, 1) << c.name;
+    }
+}
+
+// The red levels along a slanted edge of an unlit red square on green: with one sample a
+// pixel is one or the other; with four, quarters between them too.
+TEST_P(GlBackend, MultisamplingSmoothsEdgesInQuarters) {
+    struct Case {
+        int samples;
+        std::set<int> levels;
+    };
+    const Case cases[] = {{1, {0, 4}}, {4, {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        GlBackendSettings settings;
+        settings.samples = c.samples;
+        settings.fullQualityInSoftware = true;
+        GlRenderBackend backend(GetParam(), nullptr, settings);
+        ASSERT_TRUE(backend.ok()) << backend.error();
+        RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+        RenderPass& pass = frame.passes[0];
+        pass.camera.clearToSky = false;
+        pass.camera.clearColor = Color{0, 1, 0, 1};
+        pass.opaque[0].material.unlit = true;
+        pass.opaque[0].castShadows = false;
+        Mat4 turned = Mat4::trs({0, 0, 4}, Quat::euler(0, 0, 20), Vec3::one());
+        pass.opaque[0].instances = {turned};
+        const auto pixels = drawToWindow(backend, frame);
+        std::set<int> levels;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int red = at(pixels, kWidth, x, y).r;
+                const int quarter = static_cast<int>(std::lround(red / 63.75f));
+                EXPECT_NEAR(red, quarter * 63.75f, 2)
+                    << c.samples << " samples at " << x << ", " << y;
+                levels.insert(quarter);
+            }
+        }
+        EXPECT_EQ(levels, c.levels) << c.samples << " samples";
+    }
 }
 
 TEST(PngFile, WritingIntoAMissingFolderFailsAndSaysWhere) {
