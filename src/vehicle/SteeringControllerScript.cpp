@@ -40,8 +40,14 @@ Vec2 SteeringControllerScript::screenSize() const {
 void SteeringControllerScript::SteeringWheelInit() {
     const Vec2 screen = screenSize();
     _steeringWheelGuiScale = kSizeOfWidth * screen.x;
-    steeringWheelTextureRect = {0.01f * screen.x, 0.4f * screen.y, _steeringWheelGuiScale,
-                                kHeightOfSize * _steeringWheelGuiScale};
+    if (steeringWheelMaxHeight > 0) {
+        _steeringWheelGuiScale =
+            std::min(_steeringWheelGuiScale, steeringWheelMaxHeight * screen.y);
+    }
+    const float height = kHeightOfSize * _steeringWheelGuiScale;
+    const float top =
+        steeringWheelBottom > 0 ? screen.y * (1 - steeringWheelBottom) - height : 0.4f * screen.y;
+    steeringWheelTextureRect = {0.01f * screen.x, top, _steeringWheelGuiScale, height};
     const GuiRect& r = steeringWheelTextureRect;
     steeringWheelWheelCenter = {r.x + r.width / 2, screen.y - r.y - r.height / 2};
     steeringWheelsteerAngle = 0;

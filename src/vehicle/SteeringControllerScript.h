@@ -29,6 +29,11 @@ public:
     int touchId = -1;
     Vec2 touchPos;
     bool isTranparent = false;
+    // Room left for the driving buttons, as parts of the screen height; 0 keeps the wheel at
+    // 0.3 of the width with its top at 0.4 of the height. maxHeight caps the wheel's size;
+    // bottom sets its lower edge above the screen's.
+    float steeringWheelMaxHeight = 0;
+    float steeringWheelBottom = 0;
 
     void start() override;
     void update() override;
@@ -46,7 +51,9 @@ public:
         d.field("steeringWheelPivotPos", &SteeringControllerScript::steeringWheelPivotPos)
             .field("steeringWheelResetPosspeed",
                    &SteeringControllerScript::steeringWheelResetPosspeed)
-            .field("steeringWheelTexture", &SteeringControllerScript::steeringWheelTexture);
+            .field("steeringWheelTexture", &SteeringControllerScript::steeringWheelTexture)
+            .field("steeringWheelMaxHeight", &SteeringControllerScript::steeringWheelMaxHeight)
+            .field("steeringWheelBottom", &SteeringControllerScript::steeringWheelBottom);
     }
 
 private:

@@ -1,22 +1,28 @@
-// The test level's screen on phone and tablet shapes: in every state the game shows, each
-// visible widget lies inside the screen, no two of them overlap, and every text fits its rect,
-// with the canvas's fixed glyph model and with a wider one like the window's font.
+// The test level's screen on phone and tablet shapes, with the ad banner up: in every state the
+// game shows, each visible widget lies inside the screen and clear of the banner, no two of
+// them overlap (a panel's backdrop lies under what stands on it), the steering wheel stays
+// clear of the driving buttons, and every text fits its rect, with the canvas's fixed glyph
+// model and with a wider one like the window's font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gameplay/Ace_IngameUiControl.h"
 #include "gameplay/FAILDPANNEL.h"
 #include "level/LevelDrive.h"
+#include "platform/app/AdOverlayView.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "support/LayoutChecks.h"
+#include "vehicle/SteeringControllerScript.h"
 
 namespace cr {
 namespace {
@@ -60,8 +66,8 @@ void fillLongestTexts(LevelTestKit& kit) {
     for (const Sample& s :
          {Sample{"Canvas/HUD/Clock", "59:59"}, Sample{"Canvas/HUD/Timer", "59:59:59"},
           Sample{"Canvas/HUD/Chances", "-1"}, Sample{"Canvas/HUD/Coins", "99999"},
-          Sample{"Canvas/FinishPanel/FinalTime", "59M   59S"},
-          Sample{"Canvas/FinishPanel/BestTime", "59M 59S"},
+          Sample{"Canvas/FinishPanel/FinalTime", "59:59"},
+          Sample{"Canvas/FinishPanel/BestTime", "59:59"},
           Sample{"Canvas/FinishPanel/Price", "99999"},
           Sample{"Canvas/HUD/Opening/Card/Title", "10 \u00B7 Mountain Pass"},
           Sample{"Canvas/HUD/Opening/Card/Best", "Best time 59M 59S"},
@@ -75,6 +81,32 @@ void fillLongestTexts(LevelTestKit& kit) {
     }
 }
 
+// A panel's backing: drawn under the widgets that stand on it, a panel's card or the dimming
+// over the whole screen. It holds no button and no text.
+bool isBackdrop(const Widget& w, const ScreenRect& screen) {
+    if (w.object->getComponent<Button>() != nullptr || w.object->getComponent<Text>() != nullptr) {
+        return false;
+    }
+    return w.object->name() == "Backdrop" || w.rect == screen;
+}
+
+bool onBackdrop(const Widget& a, const Widget& b, const ScreenRect& screen) {
+    return (isBackdrop(a, screen) && inside(b.rect, a.rect)) ||
+           (isBackdrop(b, screen) && inside(a.rect, b.rect));
+}
+
+// The wheel where it is drawn, in canvas coordinates, when a wheel is shown at this size.
+std::optional<ScreenRect> wheelRect(LevelTestKit& kit, ScreenSize size) {
+    GameObject* object = kit.find("SteeringWheel");
+    auto* wheel = object != nullptr ? object->getComponent<SteeringControllerScript>() : nullptr;
+    if (wheel == nullptr || !object->activeInHierarchy() || !wheel->shown()) {
+        return std::nullopt;
+    }
+    wheel->SteeringWheelInit();  // the geometry is taken at start, for the screen of the time
+    const GuiRect& g = wheel->steeringWheelTextureRect;
+    return ScreenRect{g.x, static_cast<float>(size.height) - g.y - g.height, g.width, g.height};
+}
+
 void checkScreen(LevelTestKit& kit, const std::string& state) {
     fillLongestTexts(kit);
     const RoomyMetrics roomy;
@@ -82,24 +114,37 @@ void checkScreen(LevelTestKit& kit, const std::string& state) {
     for (ScreenSize size : testing::kScreenShapes) {
         kit.app.setScreenSize(size);
         const std::string where = state + " at " + sizeName(size) + ": ";
-        const ScreenRect screen{0, 0, static_cast<float>(size.width),
-                                static_cast<float>(size.height)};
+        const Vec2 screenSize{static_cast<float>(size.width), static_cast<float>(size.height)};
+        const ScreenRect screen{0, 0, screenSize.x, screenSize.y};
+        const ScreenRect banner = AdOverlayView::bannerRect(screenSize);
         const std::vector<Widget> widgets = visibleWidgets(kit);
         ASSERT_FALSE(widgets.empty()) << where;
+        const std::optional<ScreenRect> wheel = wheelRect(kit, size);
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const Widget& w = widgets[i];
             EXPECT_TRUE(inside(w.rect, screen))
                 << where << w.object->path() << " " << describe(w.rect) << " leaves the screen";
+            if (!(w.rect == screen)) {
+                EXPECT_FALSE(overlap(w.rect, banner))
+                    << where << w.object->path() << " " << describe(w.rect)
+                    << " lies under the banner " << describe(banner);
+            }
+            if (wheel && w.object->getComponent<Button>() != nullptr) {
+                EXPECT_FALSE(overlap(w.rect, *wheel))
+                    << where << w.object->path() << " " << describe(w.rect)
+                    << " lies under the steering wheel " << describe(*wheel);
+            }
             for (std::size_t j = i + 1; j < widgets.size(); ++j) {
                 const Widget& v = widgets[j];
-                if (isAncestor(w.object, v.object) || isAncestor(v.object, w.object)) {
+                if (isAncestor(w.object, v.object) || isAncestor(v.object, w.object) ||
+                    onBackdrop(w, v, screen)) {
                     continue;
                 }
                 EXPECT_FALSE(overlap(w.rect, v.rect))
                     << where << w.object->path() << " " << describe(w.rect) << " overlaps "
                     << v.object->path() << " " << describe(v.rect);
             }
-            if (const Text* text = w.object->getComponent<Text>()) {
+            if (const Text* text = w.object->getComponent<Text>(); text && text->enabled()) {
                 for (const FontMetrics* metrics :
                      {&fixed, static_cast<const FontMetrics*>(&roomy)}) {
                     const TextGeometry g = kit.ui.textGeometry(*text, *metrics);
@@ -166,6 +211,7 @@ TEST_F(CanvasLayout, ThePauseMenuSitsClearOfTheDrivingButtons) {
     ASSERT_TRUE(drive.kit.ui.press("PauseButton"));
     drive.kit.frame();
     ASSERT_TRUE(shown("Canvas/PauseMenu"));
+    EXPECT_FALSE(shown("TouchControls")) << "the panel hides the driving controls";
     checkScreen(drive.kit, "paused");
 }
 
@@ -173,6 +219,7 @@ TEST_F(CanvasLayout, TheGameOverPanelSitsClearOfTheDrivingButtons) {
     ui().gameend();
     drive.kit.frame();
     ASSERT_TRUE(shown("Canvas/GameOverPanel"));
+    EXPECT_FALSE(shown("TouchControls")) << "the panel hides the driving controls";
     checkScreen(drive.kit, "game over");
 }
 
@@ -180,7 +227,7 @@ TEST_F(CanvasLayout, TheFinishPanelSitsClearOfTheDrivingButtons) {
     ui().GameFinishMenuActive();
     drive.kit.runSeconds(0.5);
     ASSERT_TRUE(shown("Canvas/FinishPanel/Buttons"));
-    ASSERT_TRUE(shown("TouchControls/Controls2")) << "the finish leaves the controls up";
+    EXPECT_FALSE(shown("TouchControls")) << "the panel hides the driving controls";
     checkScreen(drive.kit, "finished");
 }
 
@@ -191,6 +238,7 @@ TEST_F(CanvasLayout, TheFailPanelSitsClearOfTheHudAndTheDrivingButtons) {
     drive.kit.frame();
     ASSERT_TRUE(shown("Canvas/FailPanel"));
     ASSERT_TRUE(shown("Canvas/HUD")) << "the fail panel leaves the HUD up";
+    EXPECT_FALSE(shown("TouchControls")) << "the panel hides the driving controls";
     checkScreen(drive.kit, "failed");
 }
 

@@ -55,6 +55,32 @@ TEST_F(SteeringWheelTest, TheGeometryFollowsTheScreenAtStartAndTheAngleStartsStr
     EXPECT_EQ(wheel.steeringWheelTextureRect, (GuiRect{10, 200, 300, 279})) << "taken once";
 }
 
+// A level can keep the wheel clear of the driving buttons below it: capped by the height and
+// raised off the bottom edge, on the 1000x500 screen.
+TEST(SteeringWheelRoom, TheSceneCanCapTheWheelAndLiftItOffTheBottom) {
+    struct Case {
+        const char* name;
+        float maxHeight, bottom;
+        GuiRect rect;
+        Vec2 centre;
+    };
+    const Case cases[] = {
+        {"as it is", 0, 0, {10, 200, 300, 279}, {160, 160.5f}},
+        {"capped", 0.4f, 0, {10, 200, 200, 186}, {110, 207}},
+        {"lifted", 0, 0.3f, {10, 71, 300, 279}, {160, 289.5f}},
+        {"capped and lifted", 0.4f, 0.3f, {10, 164, 200, 186}, {110, 243}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WheelRig t;
+        t.wheel.steeringWheelMaxHeight = c.maxHeight;
+        t.wheel.steeringWheelBottom = c.bottom;
+        t.frame();
+        EXPECT_EQ(t.wheel.steeringWheelTextureRect, c.rect);
+        EXPECT_EQ(t.wheel.steeringWheelWheelCenter, c.centre);
+    }
+}
+
 TEST_F(SteeringWheelTest, CirclingClockwiseLowersTheAngleAndAnticlockwiseRaisesIt) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 #pragma once
 // A coloured rectangle, optionally showing a sprite (a PNG in the content folder), that can be
 // partly filled: horizontally, vertically or round its centre, for meters and countdown rings.
+// A sliced sprite keeps its corners at one size however the rectangle stretches (panels and
+// buttons with rounded corners); only an unfilled image is sliced.
 #include <string>
 
 #include "platform/core/Describe.h"
@@ -26,6 +28,10 @@ public:
     // Radial: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Nine-slice: each corner is `sliceBorder` reference pixels on screen and `sliceUv` of the
+    // sprite's side. 0: the sprite is stretched whole.
+    float sliceBorder = 0;
+    float sliceUv = 0.25f;
 
     // Always within 0..1; NaN reads as 0.
     float fillAmount() const { return clampFill(fillAmount_); }
@@ -37,6 +43,8 @@ public:
             .field("fillMethod", &Image::fillMethod)
             .field("fillOrigin", &Image::fillOrigin)
             .field("fillClockwise", &Image::fillClockwise)
+            .field("sliceBorder", &Image::sliceBorder)
+            .field("sliceUv", &Image::sliceUv)
             .field("fillAmount", &Image::fillAmount_);
     }
 

@@ -59,6 +59,34 @@ std::vector<UiVertex> radial(const Mapper& m, const ImageFill& fill) {
 
 }  // namespace
 
+std::vector<UiVertex> buildSlicedMesh(const ScreenRect& rect, float border, float uvBorder,
+                                      Color color) {
+    std::vector<UiVertex> out;
+    if (rect.width <= 0 || rect.height <= 0 || std::isnan(border) || std::isnan(uvBorder)) {
+        return out;
+    }
+    const float b = std::clamp(border, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    const float u = std::clamp(uvBorder, 0.0f, 0.5f);
+    const float xs[4] = {rect.x, rect.x + b, rect.right() - b, rect.right()};
+    const float ys[4] = {rect.y, rect.y + b, rect.top() - b, rect.top()};
+    const float us[4] = {0, u, 1 - u, 1};
+    // Texture rows run top down, screen rows bottom up.
+    const float vs[4] = {1, 1 - u, u, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) {
+                continue;
+            }
+            const UiVertex bl{{xs[col], ys[row]}, color, {us[col], vs[row]}};
+            const UiVertex br{{xs[col + 1], ys[row]}, color, {us[col + 1], vs[row]}};
+            const UiVertex tr{{xs[col + 1], ys[row + 1]}, color, {us[col + 1], vs[row + 1]}};
+            const UiVertex tl{{xs[col], ys[row + 1]}, color, {us[col], vs[row + 1]}};
+            out.insert(out.end(), {bl, br, tr, tr, tl, bl});
+        }
+    }
+    return out;
+}
+
 std::vector<UiVertex> buildImageMesh(const ScreenRect& rect, const ImageFill& fill, Color color) {
     std::vector<UiVertex> out;
     const float amount = std::isnan(fill.amount) ? 0.0f : clamp01(fill.amount);

@@ -20,4 +20,9 @@ struct ImageFill {
 
 std::vector<UiVertex> buildImageMesh(const ScreenRect& rect, const ImageFill& fill, Color color);
 
+// Nine boxes: corners `border` screen pixels square (less on a rectangle too small for two),
+// showing `uvBorder` of the texture each; edges and middle stretch.
+std::vector<UiVertex> buildSlicedMesh(const ScreenRect& rect, float border, float uvBorder,
+                                      Color color);
+
 }  // namespace cr

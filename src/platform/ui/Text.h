@@ -33,12 +33,18 @@ public:
     std::string text;
     int fontSize = 24;  // reference pixels
     TextAlignment alignment = TextAlignment::UpperLeft;
+    // Kept clear at the left and right of the rect (reference pixels): room for an icon
+    // beside the text on the same plate.
+    float paddingLeft = 0;
+    float paddingRight = 0;
 
     static void describe(Describe<Text>& d) {
         describeGraphic(d);
         d.field("text", &Text::text)
             .field("fontSize", &Text::fontSize)
-            .field("alignment", &Text::alignment);
+            .field("alignment", &Text::alignment)
+            .field("paddingLeft", &Text::paddingLeft)
+            .field("paddingRight", &Text::paddingRight);
     }
 };
 

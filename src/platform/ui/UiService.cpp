@@ -1,20 +1,25 @@
 #include "platform/ui/UiService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageMesh.h"
+#include "platform/ui/PanelFade.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextVertexHook.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/ui/UiRect.h"
 
 namespace cr {
 
@@ -37,16 +42,37 @@ std::vector<Behaviour*> componentsOf(const GameObject& object) {
     return list;
 }
 
-// A button shows on its own graphics whether it can be pressed and whether it is held.
-Color tinted(const GameObject& object, Color color) {
+// A button shows on its own graphics whether it can be pressed and whether it is held; a
+// fading panel fades all it holds.
+ButtonLook lookOf(const GameObject& object) {
     const Button* button = object.getComponent<Button>();
-    if (button == nullptr || !button->enabled()) {
-        return color;
+    ButtonLook look = button != nullptr && button->enabled() ? button->look() : ButtonLook{};
+    look.tint.a *= fadeAlpha(object);
+    return look;
+}
+
+Color tinted(const GameObject& object, Color color) {
+    return multiply(color, lookOf(object).tint);
+}
+
+// A widget turned about the screen's normal (a dial's needle, a spinner) is drawn turned about
+// its pivot; pointers still test its upright rectangle.
+void turnAboutPivot(const GameObject& object, const ScreenRect& rect,
+                    std::vector<UiVertex>& triangles) {
+    const Vec3 across = object.transform().rotation() * Vec3{1, 0, 0};
+    const float angle = std::atan2(across.y, across.x);
+    if (std::abs(angle) < 1e-5f) {
+        return;
     }
-    if (!button->interactable) {
-        return multiply(color, button->disabledTint);
+    Vec2 pivot = rect.center();
+    if (const auto* uiRect = object.getComponent<UiRect>(); uiRect && uiRect->enabled()) {
+        pivot = {rect.x + rect.width * uiRect->pivot.x, rect.y + rect.height * uiRect->pivot.y};
     }
-    return button->isPressed() ? multiply(color, button->pressedTint) : color;
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (UiVertex& v : triangles) {
+        const Vec2 d{v.position.x - pivot.x, v.position.y - pivot.y};
+        v.position = {pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c};
+    }
 }
 
 // Outside the focused button's edge, so its own colours stay as they are.
@@ -370,8 +396,13 @@ ScreenRect UiService::rectOf(const GameObject& object) const {
 TextGeometry UiService::textGeometry(const Text& text, const FontMetrics& metrics) const {
     const GameObject& object = text.gameObject();
     const UiFrame frame = frameOf(object, screenSize());
-    const TextLayout layout{frame.rect, static_cast<float>(text.fontSize) * frame.scale,
-                            text.alignment, tinted(object, text.color)};
+    ScreenRect rect = frame.rect;
+    const float left = std::max(text.paddingLeft, 0.0f) * frame.scale;
+    const float right = std::max(text.paddingRight, 0.0f) * frame.scale;
+    rect.x += std::min(left, rect.width);
+    rect.width = std::max(rect.width - left - right, 0.0f);
+    const TextLayout layout{rect, static_cast<float>(text.fontSize) * frame.scale, text.alignment,
+                            tinted(object, text.color)};
     TextGeometry geometry = buildTextGeometry(text.text, layout, metrics);
     if (geometry.empty()) {
         return geometry;
@@ -402,10 +433,18 @@ void UiService::draw(const Scene& scene, UiPainter& painter) const {
                 continue;
             }
             if (auto* image = dynamic_cast<Image*>(g)) {
-                const ImageFill fill{image->fillMethod, image->fillAmount(), image->fillOrigin,
-                                     image->fillClockwise};
-                ImageDraw draw{frame.rect, image->sprite,
-                               buildImageMesh(frame.rect, fill, tinted(object, image->color))};
+                const ButtonLook look = lookOf(object);
+                const Color color = multiply(image->color, look.tint);
+                ImageDraw draw{frame.rect, look.sprite.empty() ? image->sprite : look.sprite, {}};
+                if (image->sliceBorder > 0 && image->fillMethod == FillMethod::None) {
+                    draw.triangles = buildSlicedMesh(frame.rect, image->sliceBorder * frame.scale,
+                                                     image->sliceUv, color);
+                } else {
+                    const ImageFill fill{image->fillMethod, image->fillAmount(), image->fillOrigin,
+                                         image->fillClockwise};
+                    draw.triangles = buildImageMesh(frame.rect, fill, color);
+                }
+                turnAboutPivot(object, frame.rect, draw.triangles);
                 if (!draw.triangles.empty()) {
                     painter.drawImage(draw);
                 }
