@@ -1,0 +1,164 @@
+#pragma once
+// The whole game headless, as the level kit runs it, with a GL context on SDL's offscreen
+// driver beside it: nothing is drawn while the game runs, and a picture is the last frame
+// drawn once offscreen with the canvas, the GUI pass and the ad overlays over it, as the
+// window's own captures draw it. Every picture is kept as a PNG under the build folder
+// (`pictures/<name>.png`), checked to be a whole frame that is more than one flat colour.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "autopilot/Fingers.h"
+#include "autopilot/ScreenControls.h"
+#include "level/LevelTestKit.h"
+#include "platform/app/AdOverlayView.h"
+#include "platform/app/ScreenDrawing.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/gl/GlContext.h"
+
+#ifndef CR_PICTURES_DIR
+#define CR_PICTURES_DIR "pictures"
+#endif
+
+namespace cr::testing {
+
+inline constexpr PixelSize kPictureSize{1280, 720};
+
+// What a PNG holds, read back from the file.
+struct PictureFile {
+    int width = 0;
+    int height = 0;
+    std::size_t colours = 0;  // distinct RGB values
+    float commonest = 0;      // the share of the pixels that the commonest colour covers
+};
+
+inline std::optional<PictureFile> readPicture(const std::filesystem::path& file) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (pixels == nullptr) {
+        return std::nullopt;
+    }
+    std::unordered_map<std::uint32_t, std::size_t> counts;
+    const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        const stbi_uc* p = pixels + i * 3;
+        const std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        most = std::max(most, ++counts[rgb]);
+    }
+    stbi_image_free(pixels);
+    return PictureFile{width, height, counts.size(),
+                       total > 0 ? static_cast<float>(most) / static_cast<float>(total) : 0.0f};
+}
+
+class PictureKit {
+public:
+    PictureKit() : ads_(kit.ads) {
+        std::string error;
+        window_ = GlWindow::openOffscreen(kPictureSize, error);
+        if (!window_) {
+            ADD_FAILURE() << "no GL context on the offscreen driver: " << error;
+            return;
+        }
+        drawing_ = std::make_unique<ScreenDrawing>(window_->dialect(), kit.log, CR_CONTENT_DIR);
+        if (!drawing_->ok()) {
+            ADD_FAILURE() << "the drawing did not build: " << drawing_->error();
+            drawing_.reset();
+            return;
+        }
+        kit.app.setScreenSize({kPictureSize.width, kPictureSize.height});
+        std::error_code ignored;
+        std::filesystem::create_directories(folder(), ignored);
+    }
+
+    static std::filesystem::path folder() { return CR_PICTURES_DIR; }
+    bool ready() const { return drawing_ != nullptr; }
+
+    // The frame just run, as `name`.png; false (with the failure added) when it is not a whole
+    // picture of the screen's size in more than one colour.
+    bool capture(const std::string& name) {
+        if (!ready()) {
+            ADD_FAILURE() << name << ": nothing to draw with";
+            return false;
+        }
+        const std::filesystem::path file = folder() / (name + ".png");
+        const Vec2 screen{static_cast<float>(kPictureSize.width),
+                          static_cast<float>(kPictureSize.height)};
+        const FrameDrawing::Overlays overlays = [this](UiPainter& painter, Vec2 size) {
+            paintOverlays(kit.ui, kit.scene(), ads_, painter, size);
+        };
+        const CaptureResult result =
+            drawing_->capture({file.string(), 1}, &kit.engine.get<RenderService>().lastFrame(),
+                              overlays, screen, kPictureSize);
+        if (!result.written) {
+            ADD_FAILURE() << name << ": not written: " << result.error;
+            return false;
+        }
+        std::cout << "picture: " << file.string() << "\n";
+        const std::optional<PictureFile> read = readPicture(file);
+        if (!read) {
+            ADD_FAILURE() << file.string() << ": not a PNG that reads back";
+            return false;
+        }
+        EXPECT_EQ(read->width, kPictureSize.width) << file.string();
+        EXPECT_EQ(read->height, kPictureSize.height) << file.string();
+        EXPECT_NE(read->colours, 1u) << file.string() << ": one flat colour";
+        last_ = *read;
+        return read->width == kPictureSize.width && read->height == kPictureSize.height &&
+               read->colours > 1;
+    }
+    const PictureFile& lastPicture() const { return last_; }
+
+    // Frames until `done` holds, at most `seconds` of them; whether it came to hold.
+    template <typename Done>
+    bool runUntil(Done done, double seconds) {
+        const int most = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < most; ++i) {
+            if (done()) {
+                return true;
+            }
+            kit.frame();
+        }
+        return done();
+    }
+
+    // A finger on the middle of the control, lifted the next frame, as a player taps it;
+    // false when no such control can be pressed now.
+    bool tap(std::string_view name) {
+        const std::optional<ScreenControl> control = findControl(kit.scene(), kit.ui, {name});
+        return control && tapAt(control->at());
+    }
+    bool tapAt(Vec2 at) {
+        for (InputEvent& event : fingers_.hold({{"tap", at}})) {
+            kit.send(std::move(event));
+        }
+        kit.frame();
+        for (InputEvent& event : fingers_.releaseAll()) {
+            kit.send(std::move(event));
+        }
+        kit.frame();
+        return true;
+    }
+
+    LevelTestKit kit;
+
+private:
+    AdOverlayView ads_;
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<ScreenDrawing> drawing_;
+    Fingers fingers_;
+    PictureFile last_;
+};
+
+}  // namespace cr::testing
