@@ -3,42 +3,38 @@
 // checkpoints passed) and the finish (the finished panel with its buttons). Mid-route the
 // scene itself must say what the picture should show: the road under the car, and the
 // checkpoint to pass next inside the camera's view, in front of it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/Course.h"
 #include "autopilot/LevelReading.h"
+#include "gameplay/GameController.h"
 #include "level/GameLevels.h"
+#include "pictures/MidRouteChecks.h"
 #include "pictures/PictureKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/world/Road.h"
 
 namespace cr {
 namespace {
 
+using testing::checkpointInView;
+using testing::described;
 using testing::GameLevel;
 using testing::gameLevels;
 using testing::levelBuildIndex;
 using testing::PictureKit;
+using testing::roadUnderCar;
 
 constexpr double kOpeningPictureAt = 3.0;  // the fly-over, with the level's card up
 constexpr double kLongestLevelSeconds = 400;
-constexpr float kRayAbove = 1.0f;  // from above the car's origin, so a sunk wheel still sees
-constexpr float kRayLength = 6.0f;
-
-std::string vec(Vec3 v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
-    return text;
-}
 
 // The file stem for a level's pictures: "Hairpin Pass" -> "hairpin_pass".
 std::string stem(const GameLevel& level) {
@@ -49,52 +45,6 @@ std::string stem(const GameLevel& level) {
                 : '_';
     }
     return name;
-}
-
-// Empty when a ray straight down from the car meets the surface of the road the route runs
-// on; else what it met instead.
-std::string roadUnderCar(PhysicsWorld& physics, const Route& route, const GameObject& car) {
-    const Road* road = route.road.get();
-    if (road == nullptr) {
-        return "no road laid out the route";
-    }
-    const GameObject* surface = road->gameObject().findChild("Surface");
-    RaycastFilter filter;
-    filter.ignoreObject = &car;
-    const Vec3 from = car.transform().position() + Vec3::up() * kRayAbove;
-    const auto hit = physics.raycast(from, -Vec3::up(), kRayLength, filter);
-    if (!hit) {
-        return "nothing under the car at " + vec(car.transform().position());
-    }
-    if (&hit->gameObject() != surface) {
-        return "the car at " + vec(car.transform().position()) + " stands on " +
-               hit->gameObject().path() + ", not the road";
-    }
-    return {};
-}
-
-// Empty when the checkpoint to pass next projects inside the main camera's view and in front
-// of it, between its near and far planes.
-std::string checkpointInView(const Scene& scene, const Route& route) {
-    const std::size_t next = route.nextGate();
-    if (next >= route.gates.size()) {
-        return "every checkpoint is passed";
-    }
-    const GameObject* gate = route.gates[next].get();
-    const Camera* camera = Camera::main(scene);
-    if (gate == nullptr || camera == nullptr) {
-        return gate == nullptr ? "the next checkpoint is gone" : "no main camera";
-    }
-    const Vec3 at = camera->worldToScreenPoint(gate->transform().position());
-    const Vec2 screen = camera->screenSize();
-    const bool inFront = at.z > camera->nearClipPlane && at.z < camera->farClipPlane;
-    const bool inside = at.x >= 0 && at.x <= screen.x && at.y >= 0 && at.y <= screen.y;
-    if (inFront && inside) {
-        return {};
-    }
-    return gate->path() + " at " + vec(gate->transform().position()) + " is seen at " + vec(at) +
-           " (x, y in pixels, depth in metres) by " + camera->gameObject().path() + ": " +
-           (inFront ? "off the screen" : "not in front of the camera");
 }
 
 class LevelPictures : public ::testing::TestWithParam<std::size_t> {};
@@ -158,6 +108,62 @@ std::string levelName(const ::testing::TestParamInfo<std::size_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPictures,
                          ::testing::Range<std::size_t>(0, gameLevels().size()), levelName);
+
+// The checks themselves, on the first level at the moment its mid-route picture is taken: as
+// driven they find nothing wrong; with the car lifted off the road, put beside it, or the
+// camera turned from the checkpoint, they say so.
+TEST(MidRouteChecks, SayWhenTheCarIsOffTheRoadOrTheNextCheckpointOutOfView) {
+    testing::LevelTestKit kit;
+    const int index = levelBuildIndex(0);
+    LevelPlan plan({index});
+    plan.finished(index, Controls::CarStick);
+    Autopilot player({kit.engine, kit.ui, kit.scenes, kit.store}, std::move(plan), {});
+    kit.inputFeed.setSource(&player);
+    ASSERT_EQ(kit.start(std::to_string(index)), "");
+    kit.frame();
+    const Route route = findRoute(kit.scene());
+    ASSERT_GE(route.gates.size(), 2u);
+    const std::size_t half = route.gates.size() / 2;
+    for (int frame = 0; frame < 120 * 60 && route.nextGate() < half; ++frame) {
+        kit.frame();
+    }
+    ASSERT_EQ(route.nextGate(), half);
+    GameObject* car = GameController::Static.get()->playerobject.get();
+    Camera* camera = Camera::main(kit.scene());
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(roadUnderCar(kit.physics, route, *car), "");
+    EXPECT_EQ(checkpointInView(kit.scene(), route), "");
+
+    // Each change is undone before the next; nothing runs in between.
+    const Vec3 carAt = car->transform().position();
+    const Vec3 lifted = carAt + Vec3::up() * 100.0f;
+    car->transform().setPosition(lifted);
+    EXPECT_EQ(roadUnderCar(kit.physics, route, *car),
+              "nothing under the car at " + described(lifted));
+    car->transform().setPosition(carAt + car->transform().right() * 40.0f);
+    EXPECT_THAT(roadUnderCar(kit.physics, route, *car),
+                ::testing::AllOf(::testing::StartsWith("the car at "),
+                                 ::testing::EndsWith(", not the road")));
+    car->transform().setPosition(carAt);
+    EXPECT_EQ(roadUnderCar(kit.physics, route, *car), "");
+
+    const Quat looking = camera->transform().rotation();
+    const Vec3 toGate =
+        flat(route.gatePositions[half] - camera->transform().position()).normalized();
+    const struct {
+        float degrees;  // turned from the checkpoint, about the vertical
+        const char* says;
+    } turns[] = {{180, ": not in front of the camera"}, {70, ": off the screen"}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.degrees);
+        camera->transform().setRotation(
+            Quat::lookRotation(Quat::angleAxis(turn.degrees, Vec3::up()) * toGate));
+        EXPECT_THAT(checkpointInView(kit.scene(), route), ::testing::EndsWith(turn.says));
+    }
+    camera->transform().setRotation(looking);
+    EXPECT_EQ(checkpointInView(kit.scene(), route), "");
+}
 
 }  // namespace
 }  // namespace cr

@@ -42,6 +42,20 @@ protected:
             << panel << " never came up";
         pictures_.kit.runSeconds(settle);
         ASSERT_TRUE(shown(pictures_, panel)) << panel << " went again";
+        // A full-screen ad over the panel is pictured once, then closed as a player closes it:
+        // by its close button, once that is offered.
+        if (pictures_.kit.ads.overlay()) {
+            if (!adPictured_) {
+                adPictured_ = pictures_.capture("interstitial_ad");
+            }
+            AdPlatform& ads = pictures_.kit.ads;
+            ASSERT_TRUE(pictures_.runUntil(
+                [&] { return !ads.overlay() || ads.overlay()->closeEnabled; }, kWaitSeconds));
+            if (ads.overlay()) {
+                ASSERT_TRUE(ads.closeCurrent());
+            }
+            ASSERT_TRUE(shown(pictures_, panel)) << panel << " went while the ad was up";
+        }
         pictures_.capture(name);
     }
     void tap(std::initializer_list<std::string_view> names) {
@@ -52,6 +66,7 @@ protected:
     }
 
     PictureKit pictures_;
+    bool adPictured_ = false;
 };
 
 TEST_F(MenuPictures, EveryPanelFromTheSplashToALevelsLoadingIsPictured) {
