@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPictures,
 // The checks themselves, on the first level at the moment its mid-route picture is taken: as
 // driven they find nothing wrong; with the car lifted off the road, put beside it, or the
 // camera turned from the checkpoint, they say so.
-TEST(MidRouteChecks, SayWhenTheCarIsOffTheRoadOrTheNextCheckpointOutOfView) {
+TEST(PictureChecks, MidRouteSayWhenTheCarIsOffTheRoadOrTheNextCheckpointOutOfView) {
     testing::LevelTestKit kit;
     const int index = levelBuildIndex(0);
     LevelPlan plan({index});

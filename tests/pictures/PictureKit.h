@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "autopilot/Fingers.h"
@@ -38,7 +38,6 @@ struct PictureFile {
     int width = 0;
     int height = 0;
     std::size_t colours = 0;  // distinct RGB values
-    float commonest = 0;      // the share of the pixels that the commonest colour covers
 };
 
 inline std::optional<PictureFile> readPicture(const std::filesystem::path& file) {
@@ -49,17 +48,14 @@ inline std::optional<PictureFile> readPicture(const std::filesystem::path& file)
     if (pixels == nullptr) {
         return std::nullopt;
     }
-    std::unordered_map<std::uint32_t, std::size_t> counts;
+    std::unordered_set<std::uint32_t> colours;
     const std::size_t total = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::size_t most = 0;
     for (std::size_t i = 0; i < total; ++i) {
         const stbi_uc* p = pixels + i * 3;
-        const std::uint32_t rgb = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        most = std::max(most, ++counts[rgb]);
+        colours.insert((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
     }
     stbi_image_free(pixels);
-    return PictureFile{width, height, counts.size(),
-                       total > 0 ? static_cast<float>(most) / static_cast<float>(total) : 0.0f};
+    return PictureFile{width, height, colours.size()};
 }
 
 class PictureKit {
@@ -114,11 +110,9 @@ public:
         EXPECT_EQ(read->width, kPictureSize.width) << file.string();
         EXPECT_EQ(read->height, kPictureSize.height) << file.string();
         EXPECT_NE(read->colours, 1u) << file.string() << ": one flat colour";
-        last_ = *read;
         return read->width == kPictureSize.width && read->height == kPictureSize.height &&
                read->colours > 1;
     }
-    const PictureFile& lastPicture() const { return last_; }
 
     // Frames until `done` holds, at most `seconds` of them; whether it came to hold.
     template <typename Done>
@@ -158,7 +152,6 @@ private:
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<ScreenDrawing> drawing_;
     Fingers fingers_;
-    PictureFile last_;
 };
 
 }  // namespace cr::testing
