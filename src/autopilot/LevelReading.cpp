@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/VehicleController.h"
+#include "platform/ui/PanelFade.h"
 #include "platform/world/Road.h"
 #include "vehicle/Car.h"
 #include "vehicle/InputController.h"
@@ -22,9 +23,11 @@ namespace cr {
 
 namespace {
 
+// On screen as a player sees it: switched on and done fading in, so no button is pressed before
+// it can be seen.
 bool shown(const Handle<GameObject>& object) {
     const GameObject* o = object.get();
-    return o != nullptr && o->activeInHierarchy();
+    return o != nullptr && o->activeInHierarchy() && fadeAlpha(*o) >= 1;
 }
 
 bool contains(std::string_view text, std::string_view part) {
