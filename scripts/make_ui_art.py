@@ -7,6 +7,10 @@ Regenerate after editing this script (Python 3, standard library only):
 The .png files it writes are content and are committed; the script is their source, and the
 same script always writes the same bytes.
 
+The menus stand on a backdrop (a night-blue gradient crossed by faint speed stripes, stretched
+over the screen) with their content on panel cards; round dots make colour swatches and the
+store's level lights.
+
 Every shape is a signed distance (pixels, negative inside) and a pixel's cover is its distance
 clamped to half a pixel either way, so edges are smooth at one sample a pixel. Icons are white
 on clear so that an Image's colour tints them; the coin and the chance carry their own colours.
@@ -36,6 +40,8 @@ GOLD = (0xFF, 0xD1, 0x66)
 GOLD_DEEP = (0xC8, 0x8A, 0x12)
 RED = (0xE6, 0x39, 0x46)
 WHITE = (0xFF, 0xFF, 0xFF)
+SKY_TOP = (0x2A, 0x4A, 0x7E)     # menu backdrop, top
+SKY_LOW = (0x0B, 0x12, 0x20)     # menu backdrop, bottom
 
 
 # ---- distances ------------------------------------------------------------------------------
@@ -207,6 +213,33 @@ def needle():
                         (circle(c, c, 6), INK, 1.0)])
 
 
+def backdrop():
+    """Stretched over the whole screen, so only soft shapes: a gradient, a glow near the top and
+    diagonal stripes too faint to show their stretch."""
+    size = 256
+
+    def stripes(x, y):
+        # Bands of 18 pixels every 64, leaning right; distance to the nearest band's edge.
+        u = (x + y * 0.6) % 64
+        return (abs(u - 32) - 9) / 3
+
+    def glow(x, y):  # a distance spread over 90 pixels gives a soft edge
+        return (math.hypot(x - size * 0.5, (y + 40) * 1.4) - 110) / 90
+    return render(size, [(box(-8, -8, size + 8, size + 8), blend(SKY_TOP, SKY_LOW, 0, size), 1.0),
+                         (glow, NAVY_RIM, 0.3),
+                         (stripes, WHITE, 0.03)])
+
+
+def dot():
+    return render(64, [(circle(32, 32, 29), WHITE, 1.0)])
+
+
+def swatch():
+    """A colour swatch: a white rim round a disc that the Image's colour tints with the rim."""
+    return render(96, [(circle(48, 48, 45), INK, 0.55), (circle(48, 48, 42), WHITE, 1.0),
+                       (ring(48, 48, 34, 3), INK, 0.35)])
+
+
 # ---- icons: 128 pixels, drawn inside 12..116 ------------------------------------------------
 
 def icon(shape, colour=WHITE):
@@ -267,6 +300,9 @@ def chevron(pointing_right):
 def main():
     os.makedirs(OUT, exist_ok=True)
     art = {
+        "backdrop.png": backdrop(),
+        "dot.png": dot(),
+        "swatch.png": swatch(),
         "panel.png": panel(),
         "button.png": button(ORANGE, ORANGE_LOW, ORANGE_LIP),
         "button_pressed.png": button(ORANGE_LOW, ORANGE_LIP, ORANGE_LIP, pressed=True),

@@ -1,6 +1,7 @@
-// Every panel of the menu scene on phone and tablet shapes: each widget lies on the screen,
-// widgets of a panel (and the coin display over it) do not overlap, and texts fit their rects
-// with the canvas's glyph model and with wider glyphs like the window's font.
+// Every panel of the menu scene on phone and tablet shapes, with the ad banner up: each widget
+// lies on the screen and clear of the banner, widgets of a panel (and the coin display over it)
+// do not overlap, a card lies under what stands on it, and texts fit their rects with the
+// canvas's glyph model and with wider glyphs like the window's font.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "frontend/MenuKit.h"
+#include "platform/app/AdOverlayView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -27,6 +30,15 @@ using testing::Widget;
 bool coverOverItsButton(const GameObject* a, const GameObject* b) {
     return (a->name() == "Cover" && isAncestor(a->parent(), b)) ||
            (b->name() == "Cover" && isAncestor(b->parent(), a));
+}
+
+// A card: drawn under the widgets that stand on it; it holds no button and no text.
+bool onCard(const Widget& a, const Widget& b) {
+    auto card = [](const Widget& w) {
+        return w.object->name() == "Backdrop" && w.object->getComponent<Button>() == nullptr &&
+               w.object->getComponent<Text>() == nullptr;
+    };
+    return (card(a) && inside(b.rect, a.rect)) || (card(b) && inside(a.rect, b.rect));
 }
 
 void collect(MenuKit& kit, GameObject& o, std::vector<Widget>& out) {
@@ -63,13 +75,18 @@ void checkPanel(MenuKit& kit, const std::string& panelPath) {
         }
         const ScreenRect screen{0, 0, static_cast<float>(size.width),
                                 static_cast<float>(size.height)};
+        const ScreenRect banner = AdOverlayView::bannerRect({screen.width, screen.height});
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const Widget& w = widgets[i];
             EXPECT_TRUE(inside(w.rect, screen)) << where << ": " << w.object->path();
+            if (!(w.rect == screen)) {
+                EXPECT_FALSE(overlap(w.rect, banner))
+                    << where << ": " << w.object->path() << " lies under the banner";
+            }
             for (std::size_t j = i + 1; j < widgets.size(); ++j) {
                 const Widget& v = widgets[j];
                 if (isAncestor(w.object, v.object) || isAncestor(v.object, w.object) ||
-                    coverOverItsButton(w.object, v.object)) {
+                    coverOverItsButton(w.object, v.object) || onCard(w, v)) {
                     continue;
                 }
                 EXPECT_FALSE(overlap(w.rect, v.rect))
@@ -111,7 +128,11 @@ TEST(MenuLayout, EveryPanelFitsPhoneAndTabletShapes) {
                             "Canvas/Store",
                             "Canvas/StoreUnsufficentCoins",
                             "Canvas/DailyReward",
-                            "Canvas/GDPRPopUp"};
+                            "Canvas/GDPRPopUp",
+                            "Canvas/PlayerSelection",
+                            "Canvas/ByPopup",
+                            "Canvas/UnsufficentCoinsForPlayerselection",
+                            "Canvas/UnsufficentCoins"};
     GameObject* canvas = kit.find("Canvas");
     for (const char* path : panels) {
         for (GameObject* c : canvas->children()) {
