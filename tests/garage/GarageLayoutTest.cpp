@@ -1,7 +1,7 @@
-// The garage's and the showroom's canvases on phone and tablet shapes, with the ad banner up,
-// on their own and with each dialog open: every widget lies on the screen and clear of the
-// banner, no two overlap (a dialog's shield lies under it), and every text fits its rect with
-// the canvas's glyph model and with wider glyphs like the window's font.
+// The garage's, the showroom's and the upgrade screen's canvases on phone and tablet shapes, with
+// the ad banner up, on their own and with each dialog open: every widget lies on the screen and
+// clear of the banner, no two overlap (a dialog's shield lies under it), and every text fits its
+// rect with the canvas's glyph model and with wider glyphs like the window's font.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,14 +95,18 @@ struct Screen {
 TEST_F(GarageLayoutTest, EveryScreenAndDialogFitsPhoneAndTabletShapes) {
     const Screen screens[] = {{"TruckGarage", nullptr},        {"TruckGarage", "BuyDialog"},
                               {"TruckGarage", "NoCashDialog"}, {"CarShowroom", nullptr},
-                              {"CarShowroom", "BuyPopup"},     {"CarShowroom", "NoCoins"}};
+                              {"CarShowroom", "BuyPopup"},     {"CarShowroom", "NoCoins"},
+                              {"UpGradeLevel", nullptr}};
     for (const Screen& s : screens) {
         open(s.scene);
         // The longest values the labels show.
-        const char* wallet =
-            std::string(s.scene) == "TruckGarage" ? "Canvas/TopBar/Cash" : "Canvas/TopBar/Coins";
-        object(wallet).getComponent<Text>()->text = "2147483647";
-        if (std::string(s.scene) == "TruckGarage") {
+        const std::string scene = s.scene;
+        if (scene != "UpGradeLevel") {
+            const char* wallet =
+                scene == "TruckGarage" ? "Canvas/TopBar/Cash" : "Canvas/TopBar/Coins";
+            object(wallet).getComponent<Text>()->text = "2147483647";
+        }
+        if (scene == "TruckGarage") {
             object("Canvas/Buy/Label").getComponent<Text>()->text = "BUY VEHICLE";
             object("Canvas/PriceGroup").setActive(true);
             object("Canvas/PriceGroup/Price").getComponent<Text>()->text = "300000";
@@ -113,7 +117,7 @@ TEST_F(GarageLayoutTest, EveryScreenAndDialogFitsPhoneAndTabletShapes) {
         } else {
             const std::string path = std::string("Canvas/") + s.dialog;
             object(path).setActive(true);
-            check(path, std::string(s.scene) + " " + s.dialog);
+            check(path, scene + " " + s.dialog);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game whose build list holds a stand-in splash and level, a menu with the shipped
-// vehicle selection prefabs, and the shipped garage and showroom scenes, so every button's scene
-// load can be checked. Taps land on the real buttons through the UI service.
+// vehicle selection prefabs, and the shipped garage, showroom and upgrade scenes, so every button's
+// scene load can be checked. Taps land on the real buttons through the UI service.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +32,9 @@ inline BuildList garageBuildList() {
         {"name": "TruckGarage", "file": ")" +
                              content + R"(garage.json"},
         {"name": "CarShowroom", "file": ")" +
-                             content + R"(showroom.json"}]})";
+                             content + R"(showroom.json"},
+        {"name": "UpGradeLevel", "file": ")" +
+                             content + R"(upgrade.json"}]})";
     std::string error;
     BuildList list = BuildList::parse(text, "garage build list", error);
     EXPECT_EQ(error, "");
