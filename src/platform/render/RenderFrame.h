@@ -45,13 +45,23 @@ struct DrawBatch {
     std::vector<Mat4> instances;  // world matrices
 };
 
-// A camera-facing square: particles, sprites with no mesh.
+enum class BillboardFacing : std::uint8_t {
+    Camera,  // a square facing the camera
+    Along,   // `size` wide and `along` long, turned about `along` towards the camera
+    Ground,  // `size` wide and `along` long, lying flat across `normal`
+};
+
+// A square for effects: particles, sprites with no mesh. Centred on `position`.
 struct Billboard {
     Vec3 position;
     float size = 1;
     float rotationDegrees = 0;
     Color color;
-    ImageRef texture;  // null: a soft round dot
+    ImageRef texture;  // null: a soft round dot, or a hard square
+    BillboardFacing facing = BillboardFacing::Camera;
+    Vec3 along;
+    Vec3 normal{0, 1, 0};
+    bool square = false;
 };
 
 struct WorldText {

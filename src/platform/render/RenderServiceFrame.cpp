@@ -232,13 +232,35 @@ void RenderService::gatherBillboards(const Frustum& frustum, RenderPass& pass) {
             continue;
         }
         ImageRef texture = system->texture.empty() ? nullptr : textures_.get(system->texture);
+        const ParticleLook look = system->look();
         for (const Particle& p : system->particles_) {
-            if (!frustum.intersects(p.position, p.size)) {
+            const float size = system->sizeOf(p);
+            Billboard b;
+            b.position = p.position;
+            b.size = size;
+            b.rotationDegrees = p.rotation;
+            b.color = system->colorOf(p);
+            b.texture = texture;
+            b.square = system->squares;
+            float reach = size;
+            if (look == ParticleLook::Stretched) {
+                b.facing = BillboardFacing::Along;
+                b.along = p.velocity * system->stretch;
+                if (b.along.lengthSquared() < size * size) {
+                    b.along = p.velocity.lengthSquared() > 1e-8f ? p.velocity.normalized() * size
+                                                                 : Vec3{0, size, 0};
+                }
+                reach = std::max(size, b.along.length());
+            } else if (look == ParticleLook::Ground) {
+                b.facing = BillboardFacing::Ground;
+                b.along = p.along;
+                b.normal = p.normal;
+                reach = std::max(size, p.along.length());
+            }
+            if (b.color.a <= 0 || !frustum.intersects(p.position, reach)) {
                 continue;
             }
-            Color color = system->startColor;
-            color.a *= 1 - clamp01(p.age / p.lifetime);
-            pass.billboards.push_back({p.position, p.size, 0, color, texture});
+            pass.billboards.push_back(b);
         }
     }
 }

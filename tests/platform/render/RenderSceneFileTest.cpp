@@ -36,7 +36,9 @@ TEST_F(RenderSceneFileTest, CameraRendererAndLightingFieldsLoad) {
         {"name": "Bits", "components": [
             {"type": "SpriteRenderer", "color": [1, 1, 1, 0.5], "size": [2, 1]},
             {"type": "TextMesh", "text": "GO", "characterSize": 0.25},
-            {"type": "ParticleSystem", "rate": 5, "burst": 3, "gravityModifier": 0.5},
+            {"type": "ParticleSystem", "rate": 5, "burst": 3, "gravityModifier": 0.5,
+             "colorOverLife": ["#ffffff", [1, 0.5, 0, 0]], "palette": ["#ff0000"],
+             "sizeAtEnd": 2, "renderMode": "ground", "recycleOldest": true, "ratePerMetre": 4},
             {"type": "StaticBatch"},
             {"type": "AnimatorPose", "poses": [{"parameter": "doorState", "rotation": [0, 90, 0]}]}]}
     ]})");
@@ -63,7 +65,16 @@ TEST_F(RenderSceneFileTest, CameraRendererAndLightingFieldsLoad) {
     GameObject* bits = scene().find("Bits");
     EXPECT_EQ(bits->getComponent<SpriteRenderer>()->size, (Vec2{2, 1}));
     EXPECT_EQ(bits->getComponent<TextMesh>()->text, "GO");
-    EXPECT_EQ(bits->getComponent<ParticleSystem>()->burst, 3);
+    const auto* fx = bits->getComponent<ParticleSystem>();
+    EXPECT_EQ(fx->burst, 3);
+    ASSERT_EQ(fx->colorOverLife.size(), 2u);
+    EXPECT_EQ(fx->colorOverLife[1], (Color{1, 0.5f, 0, 0}));
+    ASSERT_EQ(fx->palette.size(), 1u);
+    EXPECT_EQ(fx->palette[0], (Color{1, 0, 0, 1}));
+    EXPECT_EQ(fx->sizeAtEnd, 2);
+    EXPECT_EQ(fx->look(), ParticleLook::Ground);
+    EXPECT_TRUE(fx->recycleOldest);
+    EXPECT_EQ(fx->ratePerMetre, 4);
     ASSERT_EQ(bits->getComponent<AnimatorPose>()->poses.size(), 1u);
     EXPECT_EQ(bits->getComponent<AnimatorPose>()->poses[0].rotation, (Vec3{0, 90, 0}));
 
@@ -93,6 +104,14 @@ TEST_F(RenderSceneFileTest, ABadFieldIsAnErrorNamingFileObjectAndField) {
          "fogEnd"},
         {R"({"objects": [{"name": "Rig", "components": [{"type": "AnimatorPose", "poses": [{"rotation": [0, 1, 0]}]}]}]})",
          "poses"},
+        {R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "renderMode": "flat"}]}]})",
+         "renderMode"},
+        {R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "maxParticles": 100000}]}]})",
+         "maxParticles"},
+        {R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "ratePerMetre": -1}]}]})",
+         "ratePerMetre"},
+        {R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "palette": ["#zz"]}]}]})",
+         "palette"},
     };
     for (const Case& c : cases) {
         SceneLoadResult result = load(c.text);

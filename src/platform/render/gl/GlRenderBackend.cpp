@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/render/gl/GlGlyphAtlas.h"
 #include "platform/ui/FontMetrics.h"
@@ -34,8 +35,15 @@ void uniformLinear(GLint at, Color c, float scale = 1.0f) {
 struct BillboardInstance {
     float x, y, z, size;
     float r, g, b, a;
-    float rotation, textured;
+    float rotation, shape, facing, unused;
+    float alongX, alongY, alongZ;
+    float normalX, normalY, normalZ;
 };
+
+// The fragment stage's shapes.
+constexpr float kDot = 0;
+constexpr float kTextured = 1;
+constexpr float kSquare = 2;
 
 // The sun's view of a square of `shadowDistance` around the camera's focus (half a shadow
 // distance ahead of it), moved in whole shadow-map texels so that shadows stand still while
@@ -152,13 +160,15 @@ GlRenderBackend::GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBacke
     glBindVertexArray(billboardArray_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(BillboardInstance));
-    const std::pair<GLuint, std::size_t> attributes[] = {
-        {4, offsetof(BillboardInstance, x)},
-        {5, offsetof(BillboardInstance, r)},
-        {6, offsetof(BillboardInstance, rotation)}};
-    for (auto [index, offset] : attributes) {
+    const std::tuple<GLuint, GLint, std::size_t> attributes[] = {
+        {4, 4, offsetof(BillboardInstance, x)},
+        {5, 4, offsetof(BillboardInstance, r)},
+        {6, 4, offsetof(BillboardInstance, rotation)},
+        {7, 3, offsetof(BillboardInstance, alongX)},
+        {8, 3, offsetof(BillboardInstance, normalX)}};
+    for (auto [index, components, offset] : attributes) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, index == 6 ? 2 : 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset));
         glVertexAttribDivisor(index, 1);
     }
@@ -422,9 +432,11 @@ void GlRenderBackend::drawBillboards(const RenderPass& pass, const Mat4& viewPro
         if (b.texture && !texture) {
             texture = b.texture;
         }
+        const float shape = b.texture ? kTextured : (b.square ? kSquare : kDot);
         list.push_back({b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g,
-                        b.color.b, b.color.a, b.rotationDegrees * kDegToRad,
-                        b.texture ? 1.0f : 0.0f});
+                        b.color.b, b.color.a, b.rotationDegrees * kDegToRad, shape,
+                        static_cast<float>(b.facing), 0, b.along.x, b.along.y, b.along.z,
+                        b.normal.x, b.normal.y, b.normal.z});
     }
     const Programs::Program& program = programs_->billboard;
     glUseProgram(program.id);
@@ -432,6 +444,7 @@ void GlRenderBackend::drawBillboards(const RenderPass& pass, const Mat4& viewPro
     const Mat4& view = pass.camera.view;
     glUniform3f(program.at("uCameraRight"), view.at(0, 0), view.at(0, 1), view.at(0, 2));
     glUniform3f(program.at("uCameraUp"), view.at(1, 0), view.at(1, 1), view.at(1, 2));
+    glUniform3f(program.at("uCameraBack"), view.at(2, 0), view.at(2, 1), view.at(2, 2));
     const unsigned id = textures_.get(texture);
     glBindTexture(GL_TEXTURE_2D, id != 0 ? id : quads_->white());
     glBindVertexArray(billboardArray_);

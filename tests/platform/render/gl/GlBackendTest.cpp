@@ -67,8 +67,14 @@ TEST_P(GlBackend, ClearsToTheCameraColourAndCountsEveryKindOfDraw) {
     glass.material.color = Color{0, 0, 1, 0.5f};
     glass.instances = {testing::placed({0, -1, 5})};
     pass.transparent.push_back(glass);
-    pass.billboards.push_back({{0, 1, 5}, 0.5f, 0, Color{1, 1, 1, 1}, nullptr});
-    pass.billboards.push_back({{1, 1, 5}, 0.5f, 0, Color{1, 1, 0, 1}, nullptr});
+    for (auto [position, color] : {std::pair{Vec3{0, 1, 5}, Color{1, 1, 1, 1}},
+                                   std::pair{Vec3{1, 1, 5}, Color{1, 1, 0, 1}}}) {
+        Billboard dot;
+        dot.position = position;
+        dot.size = 0.5f;
+        dot.color = color;
+        pass.billboards.push_back(dot);
+    }
     WorldText label;
     label.text = "GO";
     label.world = testing::placed({0, 1.5f, 5});
@@ -227,6 +233,61 @@ TEST_P(GlBackend, MultisamplingSmoothsEdgesInQuarters) {
         }
         EXPECT_EQ(levels, c.levels) << c.samples << " samples";
     }
+}
+
+// Hard squares on green: one facing the camera, one streak, one mark lying across a normal
+// that faces the camera; each covers where its facing says and no more.
+TEST_P(GlBackend, EffectSquaresFaceTheCameraLieAlongAStreakOrOnTheGround) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    RenderPass& pass = frame.passes[0];
+    pass.camera.clearToSky = false;
+    pass.camera.clearColor = Color{0, 1, 0, 1};
+    pass.opaque.clear();
+    auto square = [](Vec3 position, Color color, BillboardFacing facing, Vec3 along, Vec3 normal) {
+        Billboard b;
+        b.position = position;
+        b.size = 0.5f;
+        b.color = color;
+        b.facing = facing;
+        b.along = along;
+        b.normal = normal;
+        b.square = true;
+        return b;
+    };
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    pass.billboards = {
+        square({0, 0, 6}, blue, BillboardFacing::Camera, {}, {0, 1, 0}),
+        square({1.5f, 0, 6}, red, BillboardFacing::Along, {0, 2, 0}, {0, 1, 0}),
+        square({-1.5f, 0, 6}, red, BillboardFacing::Ground, {0, 2, 0}, {0, 0, -1}),
+    };
+    const auto pixels = drawToWindow(backend, frame);
+    const Mat4 viewProjection = pass.camera.projection * pass.camera.view;
+    auto seen = [&](Vec3 world) {
+        const Vec3 ndc = viewProjection.transformPoint(world);
+        const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
+        const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+        return at(pixels, kWidth, x, y);
+    };
+    struct Case {
+        Vec3 world;
+        Rgb expected;
+    } cases[] = {
+        {{0, 0.2f, 6}, {0, 0, 255}},     // inside the camera-facing square
+        {{0, 0.4f, 6}, {0, 255, 0}},     // above it: a square, not a streak
+        {{1.5f, 0.8f, 6}, {255, 0, 0}},  // the streak reaches up its length
+        {{1.9f, 0, 6}, {0, 255, 0}},     // and is only its size wide
+        {{-1.5f, 0.8f, 6}, {255, 0, 0}}, {{-1.1f, 0, 6}, {0, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        const Rgb got = seen(c.world);
+        EXPECT_EQ(got.r, c.expected.r) << c.world.x << ", " << c.world.y;
+        EXPECT_EQ(got.g, c.expected.g) << c.world.x << ", " << c.world.y;
+        EXPECT_EQ(got.b, c.expected.b) << c.world.x << ", " << c.world.y;
+    }
+    EXPECT_EQ(backend.drawCalls(), 1);  // one instanced draw for all three
 }
 
 TEST(PngFile, WritingIntoAMissingFolderFailsAndSaysWhere) {
