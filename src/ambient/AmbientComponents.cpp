@@ -5,6 +5,7 @@
 #include "ambient/IncreaseFPS.h"
 #include "ambient/MeshCombiner.h"
 #include "ambient/ParticleScript.h"
+#include "ambient/PassEffect.h"
 #include "ambient/RandomColor.h"
 #include "ambient/RotaionScript3.h"
 #include "ambient/RotaionScript4.h"
@@ -30,7 +31,8 @@ void registerAmbientComponents(ComponentRegistry& registry) {
         .add<ParticleScript>()
         .add<AutoDestory>()
         .add<IncreaseFPS>()
-        .add<MeshCombiner>();
+        .add<MeshCombiner>()
+        .add<PassEffect>();
 }
 
 }  // namespace cr

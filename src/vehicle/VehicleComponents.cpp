@@ -5,6 +5,7 @@
 #include "vehicle/Car.h"
 #include "vehicle/CarTweek.h"
 #include "vehicle/Dribble.h"
+#include "vehicle/ImpactSparks.h"
 #include "vehicle/InputController.h"
 #include "vehicle/MoveCarScript.h"
 #include "vehicle/OnpointerDown.h"
@@ -14,6 +15,7 @@
 #include "vehicle/SteeringControllerScript.h"
 #include "vehicle/VehicleSound.h"
 #include "vehicle/VehicleStandardInput.h"
+#include "vehicle/WheelEffects.h"
 #include "vehicle/WheelVisual.h"
 #include "vehicle/wingControl.h"
 
@@ -34,6 +36,8 @@ void registerVehicleComponents(ComponentRegistry& registry) {
         .add<InputController>()
         .add<Car>()
         .add<WheelVisual>()
+        .add<WheelEffects>()
+        .add<ImpactSparks>()
         .add<VehicleSound>();
 }
 

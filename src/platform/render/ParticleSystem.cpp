@@ -205,6 +205,13 @@ void ParticleSystem::emitAt(Vec3 position, Vec3 direction, int count) {
     spawnAt(count, position, direction.normalized());
 }
 
+void ParticleSystem::emitAt(Vec3 position, Vec3 direction, int count, Color color) {
+    if (direction.lengthSquared() < 1e-8f) {
+        direction = transform().forward();
+    }
+    spawnAt(count, position, direction.normalized(), &color);
+}
+
 bool ParticleSystem::hasRoom() const {
     if (maxParticles <= 0) {
         return false;
@@ -238,7 +245,7 @@ void ParticleSystem::layMark(Vec3 position, Vec3 normal, Vec3 along) {
         palette.empty() ? startColor : palette[pick(engine().effectsRandom(), palette.size())];
 }
 
-void ParticleSystem::spawnAt(int count, Vec3 origin, Vec3 forward) {
+void ParticleSystem::spawnAt(int count, Vec3 origin, Vec3 forward, const Color* color) {
     if (!recycleOldest) {
         count = std::min(count, maxParticles - static_cast<int>(particles_.size()));
     }
@@ -263,7 +270,11 @@ void ParticleSystem::spawnAt(int count, Vec3 origin, Vec3 forward) {
         p.velocity = direction * (startSpeed * varied(random, speedVariation));
         p.lifetime = std::max(startLifetime, 1e-3f);
         p.size = startSize * varied(random, sizeVariation);
-        p.color = palette.empty() ? startColor : palette[pick(random, palette.size())];
+        if (color != nullptr) {
+            p.color = *color;
+        } else {
+            p.color = palette.empty() ? startColor : palette[pick(random, palette.size())];
+        }
         if (spinDegrees != 0) {
             p.rotation = random.range(0.0f, 360.0f);
             p.spin = random.range(-spinDegrees, spinDegrees);

@@ -85,6 +85,8 @@ public:
     // `count` particles at a world position, leaving within the cone around `direction` (zero:
     // the emitter's forward), whether or not the system is emitting.
     void emitAt(Vec3 position, Vec3 direction, int count);
+    // The same, born in `color` (dust in the colour of the ground it came off).
+    void emitAt(Vec3 position, Vec3 direction, int count, Color color);
     // One still particle lying on the ground, `along` long (and pointing) and startSize wide.
     void layMark(Vec3 position, Vec3 normal, Vec3 along);
     // A particle's look at its age: the start colour tinted over its life, and its size.
@@ -130,7 +132,7 @@ public:
 private:
     friend class RenderService;
     void spawn(int count);
-    void spawnAt(int count, Vec3 origin, Vec3 forward);
+    void spawnAt(int count, Vec3 origin, Vec3 forward, const Color* color = nullptr);
     Particle& place();  // a slot for a new particle; null-free: callers check room first
     bool hasRoom() const;
     void emitByDistance();

@@ -48,6 +48,8 @@ public:
     Vec2 screenSize() const;  // 1280x720 without a source
     // None: the frame is culled for visibility, built only when read, and nothing is drawn.
     void setBackend(RenderBackend* backend) { backend_ = backend; }
+    // Whether frames become pictures: effects that only look need not run otherwise.
+    bool isDrawing() const { return backend_ != nullptr; }
 
     void draw(Engine& engine) override;
     void sceneUnloading(Engine& engine, Scene& scene) override;
