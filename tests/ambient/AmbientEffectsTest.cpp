@@ -10,6 +10,7 @@
 #include "ambient/IncreaseFPS.h"
 #include "ambient/MeshCombiner.h"
 #include "ambient/ParticleScript.h"
+#include "ambient/PassEffect.h"
 #include "ambient/RandomColor.h"
 #include "ambient/nobbelcar.h"
 #include "platform/physics/BoxCollider.h"
@@ -294,6 +295,77 @@ TEST_F(RenderedEffectsTest, MeshCombinerBatchesTheMeshesBelowItsObject) {
     EXPECT_TRUE(a.isBatched());
     EXPECT_TRUE(b.isBatched());
     EXPECT_FALSE(apart.isBatched());
+}
+
+// Stands in for a window: the frames become pictures, so looks-only effects run.
+class PictureBackend : public RenderBackend {
+public:
+    void render(const RenderFrame&) override {}
+    int drawCalls() const override { return 0; }
+};
+
+TEST_F(RenderedEffectsTest, PassEffectPlaysACopyThatOutlivesItsGate) {
+    struct Case {
+        const char* name;
+        const char* entering;
+        const char* tag;
+        bool playerOnly;
+        bool drawing;
+        bool plays;
+    } cases[] = {
+        {"a car passes a gate", "Car", "Untagged", false, true, true},
+        {"the ground never counts", "Terrain", "Untagged", false, true, false},
+        {"the player's collider finishes", "Bodycoll", "Player", true, true, true},
+        {"another car does not finish", "Car", "Untagged", true, true, false},
+        {"nothing without a picture", "Car", "Untagged", false, false, false},
+    };
+    PictureBackend picture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render.setBackend(c.drawing ? &picture : nullptr);
+        GameObject& gate = make("Gate", {0, 0, 20});
+        GameObject& burst = make("Burst", {0, 3, 20}, {}, &gate);
+        burst.setActive(false);
+        ParticleSystem& template_ = burst.addComponent<ParticleSystem>();
+        template_.playOnAwake = false;
+        template_.rate = 0;
+        template_.burst = 7;
+        template_.loop = false;
+        template_.duration = 0.1f;
+        template_.startLifetime = 3;
+        PassEffect& pass = gate.addComponent<PassEffect>();
+        pass.effect = &burst;
+        pass.playerOnly = c.playerOnly;
+        pass.seconds = 1;
+        GameObject& other = make(c.entering);
+        other.setTag(c.tag);
+        Collider& collider = other.addComponent<BoxCollider>();
+
+        pass.onTriggerEnter(collider);
+        pass.onTriggerEnter(collider);  // once per gate
+        gate.setActive(false);          // as the gate does on being passed
+        frame();
+        std::vector<GameObject*> copies;
+        for (GameObject* o : engine.scene().roots()) {
+            if (o->name() == "Burst") {
+                copies.push_back(o);
+            }
+        }
+        ASSERT_EQ(copies.size(), c.plays ? 1u : 0u);
+        if (c.plays) {
+            EXPECT_TRUE(copies[0]->activeInHierarchy());
+            EXPECT_EQ(copies[0]->transform().position(), (Vec3{0, 3, 20}));
+            const auto* played = copies[0]->getComponent<ParticleSystem>();
+            ASSERT_NE(played, nullptr);
+            EXPECT_EQ(played->particles().size(), 7u);
+            frames(8);  // one second: it is gone
+            EXPECT_EQ(engine.scene().find("Burst"), nullptr);
+        }
+        engine.scene().destroy(gate);
+        engine.scene().destroy(other);
+        frame();
+    }
+    render.setBackend(nullptr);
 }
 
 }  // namespace
