@@ -101,5 +101,32 @@ TEST_F(LevelRecordedDriveTest, ARunStoppedBeforeTheFinishSaysSo) {
     EXPECT_EQ(summary["Unlock"], 0);
 }
 
+// A replay in a window steps the game by the recording's frame times, whatever the window's own
+// frame rate: with every drawn frame made slow (SDL's offscreen driver), it still reaches the
+// same finish, and says so in the same summary line, as the replay headless.
+TEST_F(LevelRecordedDriveTest, AReplayInASlowWindowReachesTheSameFinishAsHeadless) {
+    const fs::path windowData = scratch_ / "window-data";
+    for (const fs::path& data : {data_, windowData}) {
+        ASSERT_EQ(
+            run({"settings", "--data-dir", data.string(), "set", "VehicleIndex", "int", "2"}).code,
+            0);
+    }
+    const Args drive = {"--scene",   "TestLevel", "--input", testing::driveToFinishFile().string(),
+                        "--seconds", "34"};
+    auto with = [&drive](Args more) {
+        more.insert(more.end(), drive.begin(), drive.end());
+        return more;
+    };
+    Outcome headless = run(with({"--headless", "--data-dir", data_.string()}));
+    Outcome window = run(with({"--frame-delay", "60", "--data-dir", windowData.string()}));
+    ASSERT_EQ(headless.code, 0) << headless.err;
+    ASSERT_EQ(window.code, 0) << window.err;
+    const nlohmann::json summary = nlohmann::json::parse(lastLine(headless.out), nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << headless.out;
+    EXPECT_EQ(summary["finished"], true) << summary.dump();
+    EXPECT_EQ(summary["coinsPickedUp"], 5);
+    EXPECT_EQ(lastLine(window.out), lastLine(headless.out));
+}
+
 }  // namespace
 }  // namespace cr

@@ -16,6 +16,7 @@ bool parseNumber(const std::string& text, N& value) {
 
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 16384;
+constexpr int kLongestFrameDelayMs = 1000;
 
 // "1280x720": two whole numbers of pixels joined by an x.
 bool parseSize(const std::string& text, WindowSizeOption& size) {
@@ -48,6 +49,7 @@ std::string usageText() {
            "                       [--record FILE] [--seed N] [--size WxH]\n"
            "                       [--screenshot FILE.png] [--autoplay [--levels N]]\n"
            "                       [--log-level debug|info|warning|error]\n"
+           "                       [--frame-delay MS]\n"
            "       checkpoint-rush settings list | get KEY | set KEY int|float|text VALUE\n"
            "                       | delete KEY | clear [--data-dir DIR]\n";
 }
@@ -152,6 +154,17 @@ ParsedOptions parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
             o.size = size;
+        } else if (flag == "--frame-delay") {
+            int ms = 0;
+            if (!value(text)) {
+                break;
+            }
+            if (!parseNumber(text, ms) || ms < 0 || ms > kLongestFrameDelayMs) {
+                parsed.error =
+                    "--frame-delay needs whole milliseconds, 0 to 1000, not \"" + text + "\"";
+                break;
+            }
+            o.frameDelayMs = ms;
         } else if (flag == "--data-dir" || flag == "--input" || flag == "--record" ||
                    flag == "--screenshot") {
             if (!value(text)) {

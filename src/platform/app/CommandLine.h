@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::string> screenshotFile;  // the last frame goes here as a PNG
     bool autoplay = false;                      // the built-in player plays the run
     std::optional<int> levels;                  // how many levels it plays; none: all
+    // Milliseconds every drawn frame in a window waits more, as a slow machine's drawing would.
+    int frameDelayMs = 0;
     bool help = false;
     // The lightest log lines the terminal shows; the log file keeps them all.
     LogLevel logLevel = LogLevel::Warning;

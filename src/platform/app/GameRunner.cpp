@@ -220,18 +220,35 @@ void takeCaptures(Engine& engine, GameServices& game, FrameDrawing* drawing,
     }
 }
 
+// How a window's frames are timed. A normal run steps by the real time of each frame; a
+// replay steps by the times it was recorded with, so it plays the same drive at any frame
+// rate, and keeps to the recording's clock by leaving frames undrawn when it falls behind.
+struct WindowPacing {
+    const ScriptedInput* replay = nullptr;
+    int frameDelayMs = 0;  // more wait in every drawn frame, as a slow machine's drawing
+};
+
+// A replay behind the wall clock leaves at most this many frames in a row undrawn, so a
+// machine too slow to keep up still shows the drive.
+constexpr int kMostUndrawnFrames = 4;
+
 int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowFeedsInput,
-            const RunLimits& limits, const WindowDrawing* drawing) {
+            const RunLimits& limits, const WindowDrawing* drawing, const WindowPacing& pacing) {
     App& app = game.app;
     if (window == nullptr || drawing == nullptr) {
         while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
-            engine.tick(kHeadlessFrameSeconds);
+            const long frame = static_cast<long>(engine.time().frameCount());
+            engine.tick(pacing.replay != nullptr ? pacing.replay->frameSeconds(frame)
+                                                 : kHeadlessFrameSeconds);
             takeCaptures(engine, game, nullptr, {}, {}, {});
         }
         return 0;
     }
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    const Clock::time_point start = last;
+    double replayedSeconds = 0;  // the recording's clock, from the first frame
+    int undrawn = 0;
     while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine) &&
            !stopSignalled) {
         if (!windowFeedsInput) {
@@ -240,7 +257,7 @@ int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowF
             window->input().poll(engine.time().frameCount());
         }
         const Clock::time_point now = Clock::now();
-        const float seconds = std::chrono::duration<float>(now - last).count();
+        const float realSeconds = std::chrono::duration<float>(now - last).count();
         last = now;
         if (auto request = app.takeResolutionRequest()) {
             window->resize(*request, app.fullScreenRequested());
@@ -249,17 +266,46 @@ int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowF
         // The canvas and the view follow the window as it is resized.
         app.setScreenSize(window->size());
         const PixelSize drawable = window->drawableSize();
-        drawing->screen.beginFrame(drawable);
-        engine.tick(std::min(seconds, kLongestWindowFrame));
+        float seconds = std::min(realSeconds, kLongestWindowFrame);
+        bool drawn = true;
+        if (pacing.replay != nullptr) {
+            seconds = pacing.replay->frameSeconds(static_cast<long>(engine.time().frameCount()));
+            const double behind =
+                std::chrono::duration<double>(now - start).count() - replayedSeconds;
+            drawn = behind < seconds || undrawn >= kMostUndrawnFrames;
+            undrawn = drawn ? 0 : undrawn + 1;
+            replayedSeconds += seconds;
+        }
+        if (drawn) {
+            drawing->screen.beginFrame(drawable);
+        } else {
+            game.render.setBackend(nullptr);  // the game goes on as it would, unseen
+        }
+        engine.tick(seconds);
         if (engine.get<Input>().getKeyDown(Key::F11)) {
             window->toggleFullScreen();
         }
         const Vec2 screen = screenVector(app.screenSize());
         drawing->ads.handleInput(engine.get<Input>(), screen);
-        drawing->screen.drawOverlays(drawing->overlays, screen, drawable);
-        // The offscreen driver's window has a single buffer: captures read before the swap.
-        takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
-        window->present();
+        if (drawn) {
+            drawing->screen.drawOverlays(drawing->overlays, screen, drawable);
+            // The offscreen driver's window has a single buffer: captures read before the
+            // swap.
+            takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
+            window->present();
+            if (pacing.frameDelayMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(pacing.frameDelayMs));
+            }
+        } else if (drawing->screen.ok()) {
+            game.render.setBackend(&drawing->screen.backend());
+        }
+        if (pacing.replay != nullptr) {
+            // Never ahead of the recording's clock.
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(replayedSeconds)));
+            continue;
+        }
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < kWindowFrameSeconds) {
             // Whole milliseconds, as the frame pacing always slept.
@@ -382,7 +428,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             complain(timeline.error);
             return 2;
         }
-        script = std::make_unique<ScriptedInput>(std::move(timeline.timeline));
+        script = std::make_unique<ScriptedInput>(std::move(timeline.timeline),
+                                                 std::move(timeline.frameTimes));
     }
 
     // The window module is loaded only here, when a display is there to open a window on.
@@ -465,7 +512,10 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         engine.shutdown();
         return 2;
     }
-    RunLimits limits{options.seconds, options.frames, !window, autoplay.get()};
+    // A replay is stepped by its recorded times, in a window as headless: counted in frames
+    // when those are all the fixed headless frame, as a headless run is.
+    const bool fixedStep = script ? script->frameTimes().allDefault() : !window;
+    RunLimits limits{options.seconds, options.frames, fixedStep, autoplay.get()};
     if (script && options.stopAfterInput) {
         // A last event in the largest frame there is: the frame count cannot go past it.
         const long last = script->lastFrame();
@@ -480,15 +530,16 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     if (window) {
         drawing.emplace(WindowDrawing{window->drawing(), overlays, adView});
     }
+    const WindowPacing pacing{script.get(), options.frameDelayMs};
     int code = runLoop(engine, game, window.get(), !script && !autoplay, limits,
-                       drawing ? &*drawing : nullptr);
+                       drawing ? &*drawing : nullptr, pacing);
     if (options.screenshotFile &&
         !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
                               window.get(), overlays, content, log)) {
         code = 1;
     }
     game.render.setBackend(nullptr);  // the drawing goes before the services do
-    const nlohmann::json summary = takeSummary(engine, scenes, setup, !window);
+    const nlohmann::json summary = takeSummary(engine, scenes, setup, fixedStep);
     engine.shutdown();
     // Said by the store when it first failed; the exit code tells a script afterwards.
     const bool progressLost = game.store.isDirty();

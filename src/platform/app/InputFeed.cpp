@@ -8,8 +8,11 @@ void InputFeed::beginFrame(Engine& engine) {
     if (source_ != nullptr) {
         events = source_->poll(frame);
     }
-    if (recorder_ != nullptr && !events.empty()) {
-        recorder_->record(frame, events);
+    if (recorder_ != nullptr) {
+        if (!events.empty()) {
+            recorder_->record(frame, events);
+        }
+        recorder_->recordFrameSeconds(frame, engine.time().unscaledFrameSeconds());
     }
     input_.beginFrame(events, engine.time().unscaledFrameSeconds());
 }

@@ -35,6 +35,24 @@ void InputRecorder::record(long frame, std::span<const InputEvent> events) {
                      std::make_move_iterator(batch.end()));
 }
 
+void InputRecorder::recordFrameSeconds(long frame, float seconds) {
+    if (frame < 0) {
+        throw std::invalid_argument("input recorder: frame " + std::to_string(frame) +
+                                    " is before the first frame");
+    }
+    // A replay could not read a time outside what a file may hold.
+    if (!(seconds > 0.0f)) {
+        seconds = FrameTimes::kDefaultSeconds;
+    }
+    seconds = std::min(seconds, FrameTimes::kLongestSeconds);
+    std::vector<float>& times = frameTimes_.seconds;
+    const auto at = static_cast<std::size_t>(frame);
+    if (times.size() <= at) {
+        times.resize(at + 1, FrameTimes::kDefaultSeconds);
+    }
+    times[at] = seconds;
+}
+
 SaveResult InputRecorder::save(const std::filesystem::path& path) const {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
@@ -43,7 +61,7 @@ SaveResult InputRecorder::save(const std::filesystem::path& path) const {
         if (!out) {
             return {path.string() + ": cannot write input recording"};
         }
-        out << formatTimeline(timeline_);
+        out << formatTimeline(timeline_, frameTimes_);
         out.close();
         if (!out) {
             std::error_code ignored;

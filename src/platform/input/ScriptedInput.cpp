@@ -10,7 +10,8 @@ bool earlierFrame(const TimedEvent& a, const TimedEvent& b) {
 }
 }  // namespace
 
-ScriptedInput::ScriptedInput(Timeline timeline) : timeline_(std::move(timeline)) {
+ScriptedInput::ScriptedInput(Timeline timeline, FrameTimes frameTimes)
+    : timeline_(std::move(timeline)), frameTimes_(std::move(frameTimes)) {
     // Parsed timelines are already in order; one built by hand may not be. Stable keeps the
     // order of events within a frame.
     std::stable_sort(timeline_.begin(), timeline_.end(), earlierFrame);

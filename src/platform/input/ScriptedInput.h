@@ -1,5 +1,6 @@
 #pragma once
-// Replays a timeline file as input: each frame gets exactly the events recorded for it.
+// Replays a timeline file as input: each frame gets exactly the events recorded for it, and
+// the runner steps each frame by the time it was recorded with.
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ public:
         return parseTimeline(text, sourceName);
     }
 
-    explicit ScriptedInput(Timeline timeline);
+    explicit ScriptedInput(Timeline timeline, FrameTimes frameTimes = {});
 
     // A binary search, so any frame can be asked for in any order.
     std::vector<InputEvent> eventsForFrame(long frame) const;
@@ -26,9 +27,13 @@ public:
     // The frame of the last event, or -1 for an empty timeline; useful to stop a scripted run.
     long lastFrame() const { return timeline_.empty() ? -1 : timeline_.back().frame; }
     const Timeline& timeline() const { return timeline_; }
+    // The seconds the recorded run played frame `frame` with: a replay steps by them.
+    float frameSeconds(long frame) const { return frameTimes_.secondsOf(frame); }
+    const FrameTimes& frameTimes() const { return frameTimes_; }
 
 private:
     Timeline timeline_;
+    FrameTimes frameTimes_;
 };
 
 }  // namespace cr

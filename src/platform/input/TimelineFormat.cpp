@@ -280,12 +280,42 @@ TimedEvent readEvent(const Json& json, const std::string& path) {
     return {frame, readAxis(reader)};
 }
 
-Timeline readTimeline(const Json& root) {
+FrameTimes readFrameTimes(const Json& root) {
+    FrameTimes times;
+    const auto it = root.find("frameSeconds");
+    if (it == root.end()) {
+        return times;
+    }
+    if (!it->is_array()) {
+        throw FieldError{"frameSeconds", "must be an array, not " + FieldReader::describe(*it)};
+    }
+    times.seconds.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& value = (*it)[i];
+        const std::string path = "frameSeconds[" + std::to_string(i) + "]";
+        if (!value.is_number()) {
+            throw FieldError{path, "must be a number, not " + FieldReader::describe(value)};
+        }
+        const auto seconds = static_cast<float>(value.get<double>());
+        if (!(seconds > 0.0f && seconds <= FrameTimes::kLongestSeconds)) {
+            throw FieldError{path, "must be more than 0 and at most 1 second, not " + value.dump()};
+        }
+        times.seconds.push_back(seconds);
+    }
+    return times;
+}
+
+struct ReadTimeline {
+    Timeline timeline;
+    FrameTimes frameTimes;
+};
+
+ReadTimeline readTimeline(const Json& root) {
     if (!root.is_object()) {
         throw FieldError{"top level", "must be an object, not " + FieldReader::describe(root)};
     }
     const FieldReader reader(root, "top level");
-    reader.rejectOthers({"version", "events"});
+    reader.rejectOthers({"version", "events", "frameSeconds"});
     const std::int64_t version = reader.wholeNumber("version", 0, 1'000'000);
     if (version != kVersion) {
         throw FieldError{"version", "is " + std::to_string(version) +
@@ -308,7 +338,7 @@ Timeline readTimeline(const Json& root) {
         }
         timeline.push_back(std::move(event));
     }
-    return timeline;
+    return {std::move(timeline), readFrameTimes(root)};
 }
 
 // "3:7": line and column, as compilers write them.
@@ -401,33 +431,50 @@ TimelineResult parseTimeline(std::string_view text, std::string_view sourceName)
         root = parseContentJson(text);
     } catch (const Json::parse_error& e) {
         return {{},
+                {},
                 source + ":" + lineAndColumn(text, e.byte) +
                     ": invalid JSON: " + parseProblem(e.what())};
     } catch (const JsonRefused& e) {
-        return {{}, source + ": " + e.what()};
+        return {{}, {}, source + ": " + e.what()};
     }
     try {
-        return {readTimeline(root), {}};
+        ReadTimeline read = readTimeline(root);
+        return {std::move(read.timeline), std::move(read.frameTimes), {}};
     } catch (const FieldError& e) {
-        return {{}, source + ": " + e.path + ": " + e.message};
+        return {{}, {}, source + ": " + e.path + ": " + e.message};
     }
 }
 
 TimelineResult loadTimeline(const std::filesystem::path& path) {
     ContentFile read = readRegularFile(path);
     if (!read.ok()) {
-        return {{}, path.string() + ": cannot open input timeline: " + read.error};
+        return {{}, {}, path.string() + ": cannot open input timeline: " + read.error};
     }
     return parseTimeline(read.text(), path.string());
 }
 
-std::string formatTimeline(const Timeline& timeline) {
+bool FrameTimes::allDefault() const {
+    return std::all_of(seconds.begin(), seconds.end(),
+                       [](float s) { return s == kDefaultSeconds; });
+}
+
+std::string formatTimeline(const Timeline& timeline, const FrameTimes& frameTimes) {
     std::string text = "{ \"version\": " + std::to_string(kVersion) + ", \"events\": [\n";
     for (std::size_t i = 0; i < timeline.size(); ++i) {
         text += "  " + eventJson(timeline[i]).dump();
         text += i + 1 < timeline.size() ? ",\n" : "\n";
     }
-    text += "] }\n";
+    text += "]";
+    if (!frameTimes.allDefault()) {
+        // Ten to a line: a long run stays a file one can page through.
+        text += ",\n\"frameSeconds\": [";
+        for (std::size_t i = 0; i < frameTimes.seconds.size(); ++i) {
+            text += i == 0 ? "\n  " : i % 10 == 0 ? ",\n  " : ",";
+            text += tidyNumber(frameTimes.seconds[i]).dump();
+        }
+        text += "\n]";
+    }
+    text += " }\n";
     return text;
 }
 

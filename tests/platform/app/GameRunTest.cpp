@@ -367,5 +367,35 @@ TEST_F(AppRunTest, ARecordedScriptedRunGivesBackTheScript) {
     EXPECT_EQ(readWholeFile(recording), readWholeFile(script));
 }
 
+// A window run is timed by the wall clock; its recording keeps each frame's time, and a
+// replay headless steps by them: the same frames make the same game seconds, to the last bit.
+TEST_F(AppRunTest, AWindowRecordingKeepsItsFrameTimesForTheReplay) {
+    const fs::path recording = scratch_ / "window.json";
+    Outcome window = run({"--scene", "MainMenu", "--frames", "12", "--frame-delay", "30",
+                          "--data-dir", data_.string(), "--record", recording.string()});
+    ASSERT_EQ(window.code, 0) << window.err;
+    const TimelineResult recorded = loadTimeline(recording);
+    ASSERT_TRUE(recorded.ok()) << recorded.error;
+    ASSERT_EQ(recorded.frameTimes.seconds.size(), 12u);
+    // The first frame's time is the moment from the loop's start to its first tick.
+    for (std::size_t frame = 1; frame < 12; ++frame) {
+        const float seconds = recorded.frameTimes.seconds[frame];
+        EXPECT_GE(seconds, 0.03f) << "each frame waited 30 ms";
+        EXPECT_LE(seconds, 0.1f) << "no window frame is stepped by more";
+    }
+    Outcome replay = run({"--headless", "--scene", "MainMenu", "--frames", "12", "--data-dir",
+                          data_.string(), "--input", recording.string()});
+    ASSERT_EQ(replay.code, 0) << replay.err;
+    const nlohmann::json played =
+        nlohmann::json::parse(testing::lastLine(window.out), nullptr, false);
+    const nlohmann::json replayed =
+        nlohmann::json::parse(testing::lastLine(replay.out), nullptr, false);
+    ASSERT_TRUE(played.is_object()) << window.out;
+    ASSERT_TRUE(replayed.is_object()) << replay.out;
+    EXPECT_EQ(replayed["frames"], 12);
+    EXPECT_EQ(replayed["seconds"], played["seconds"]);
+    EXPECT_GE(played["seconds"].get<double>(), 11 * 0.03);
+}
+
 }  // namespace
 }  // namespace cr

@@ -105,6 +105,31 @@ TEST_F(InputRecorderTest, recordingAlwaysSavesALoadableTimeline) {
     EXPECT_EQ(loaded.timeline, expected);
 }
 
+// Every frame's time is kept, from frame 0; what no file could hold is put right on the way in.
+TEST_F(InputRecorderTest, frameTimesAreSavedForTheReplayToStepBy) {
+    InputRecorder recorder;
+    recorder.recordFrameSeconds(0, 0.02f);
+    recorder.recordFrameSeconds(1, 0.035f);
+    recorder.recordFrameSeconds(3, 0.0f);  // a clock that stood still: the headless frame
+    recorder.recordFrameSeconds(4, 7.0f);  // a stall: held to the longest a file holds
+    recorder.recordFrameSeconds(5, 0.04f);
+    recorder.recordFrameSeconds(5, 0.045f);  // the same frame again: the latest time
+    EXPECT_THROW(recorder.recordFrameSeconds(-1, 0.02f), std::invalid_argument);
+    const float headless = 1.0f / 60.0f;
+    const std::vector<float> expected = {0.02f, 0.035f, headless, headless, 1.0f, 0.045f};
+    EXPECT_EQ(recorder.frameTimes().seconds, expected);
+
+    const auto path = dir_ / "window.json";
+    ASSERT_TRUE(recorder.save(path).ok());
+    const TimelineResult loaded = ScriptedInput::load(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const ScriptedInput replay(loaded.timeline, loaded.frameTimes);
+    EXPECT_EQ(replay.frameSeconds(1), 0.035f);
+    EXPECT_EQ(replay.frameSeconds(4), 1.0f);
+    EXPECT_EQ(replay.frameSeconds(5), 0.045f);
+    EXPECT_EQ(replay.frameSeconds(6), headless);
+}
+
 TEST_F(InputRecorderTest, failedSaveIsReportedAndKeepsTheOldFile) {
     InputRecorder recorder;
     const std::vector<InputEvent> events = {KeyEvent{Key::Space, true}};

@@ -189,6 +189,34 @@ TEST(InputTimeline, rejectsBadFilesNamingWhereTheFaultIs) {
     }
 }
 
+TEST(InputTimeline, rejectsBadFrameTimesNamingTheFrame) {
+    const std::vector<BadTimeline> cases = {
+        {"not a list",
+         R"({"version": 1, "events": [], "frameSeconds": 0.016})",
+         {"bad.json: frameSeconds: must be an array"}},
+        {"a word",
+         R"({"version": 1, "events": [], "frameSeconds": [0.016, "fast"]})",
+         {"bad.json: frameSeconds[1]: must be a number"}},
+        {"zero",
+         R"({"version": 1, "events": [], "frameSeconds": [0]})",
+         {"bad.json: frameSeconds[0]: must be more than 0 and at most 1 second, not 0"}},
+        {"negative",
+         R"({"version": 1, "events": [], "frameSeconds": [0.02, 0.02, -0.02]})",
+         {"bad.json: frameSeconds[2]: must be more than 0"}},
+        {"longer than a second",
+         R"({"version": 1, "events": [], "frameSeconds": [1.5]})",
+         {"bad.json: frameSeconds[0]: must be more than 0 and at most 1 second, not 1.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimelineResult result = parseTimeline(c.text, "bad.json");
+        ASSERT_FALSE(result.ok());
+        for (const auto& fragment : c.mustMention) {
+            EXPECT_NE(result.error.find(fragment), std::string::npos) << result.error;
+        }
+    }
+}
+
 TEST(InputTimeline, loadNamesTheFileItCouldNotRead) {
     const auto dir = std::filesystem::path(::testing::TempDir()) /
                      ("input_timeline_load_" + std::to_string(::getpid()));
@@ -254,6 +282,63 @@ TEST(InputTimeline, padEventsAreWrittenOnePerLineAndReadBackUnchanged) {
     const TimelineResult read = parseTimeline(text, "pad.json");
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.timeline, timeline);
+}
+
+// A run in a window keeps the time of every frame, so its replay steps the game the same way.
+TEST(InputTimeline, frameTimesAreWrittenTenToALineAndReadBackUnchanged) {
+    const Timeline timeline = {{1, KeyEvent{Key::Return, true}}};
+    const FrameTimes times{{0.015f, 0.016f, 0.017f, 0.018f, 0.019f, 0.02f, 0.021f, 0.022f, 0.023f,
+                            0.024f, 0.025f, 1.0f / 60.0f}};
+    const std::string text = formatTimeline(timeline, times);
+    EXPECT_EQ(text,
+              "{ \"version\": 1, \"events\": [\n"
+              "  {\"frame\":1,\"key\":13,\"down\":true}\n"
+              "],\n\"frameSeconds\": [\n"
+              "  0.015,0.016,0.017,0.018,0.019,0.02,0.021,0.022,0.023,0.024,\n"
+              "  0.025,0.016666668\n"
+              "] }\n");
+    const TimelineResult read = parseTimeline(text, "window.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.timeline, timeline);
+    EXPECT_EQ(read.frameTimes, times);
+}
+
+TEST(InputTimeline, framesWithoutARecordedTimeReadAsTheHeadlessFrame) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<float> expected;  // frames 0, 1, 2 and 1000
+    };
+    const float headless = 1.0f / 60.0f;
+    const std::vector<Case> cases = {
+        {"a file without frame times",
+         R"({"version": 1, "events": []})",
+         {headless, headless, headless, headless}},
+        {"an empty list",
+         R"({"version": 1, "events": [], "frameSeconds": []})",
+         {headless, headless, headless, headless}},
+        {"frames past the list",
+         R"({"version": 1, "events": [], "frameSeconds": [0.05, 0.025]})",
+         {0.05f, 0.025f, headless, headless}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TimelineResult read = parseTimeline(c.text, "run.json");
+        ASSERT_TRUE(read.ok()) << read.error;
+        const std::vector<float> got = {read.frameTimes.secondsOf(0), read.frameTimes.secondsOf(1),
+                                        read.frameTimes.secondsOf(2),
+                                        read.frameTimes.secondsOf(1000)};
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+// Headless recordings keep the form they always had: no list of equal times.
+TEST(InputTimeline, framesAllAtTheHeadlessTimeWriteNoFrameTimes) {
+    FrameTimes times;
+    times.seconds.assign(30, 1.0f / 60.0f);
+    EXPECT_TRUE(times.allDefault());
+    EXPECT_EQ(formatTimeline({}, times), formatTimeline({}));
+    EXPECT_EQ(formatTimeline({}), "{ \"version\": 1, \"events\": [\n] }\n");
 }
 
 }  // namespace
