@@ -200,10 +200,25 @@ void GlRenderBackend::clear(Color color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderBackend::endPhase(double& into) {
+    if (!measurePhases_) {
+        return;
+    }
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    into += std::chrono::duration<double>(now - phaseStart_).count();
+    phaseStart_ = now;
+}
+
 void GlRenderBackend::render(const RenderFrame& frame) {
     drawCalls_ = 0;
+    phaseSeconds_ = {};
     if (!ok()) {
         return;
+    }
+    if (measurePhases_) {
+        glFinish();  // what came before the frame is not the frame's
+        phaseStart_ = std::chrono::steady_clock::now();
     }
     // Every batch's instances in one upload; each draw points into it.
     instances_.clear();
@@ -310,6 +325,7 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
     const Mat4 viewProjection = multiply(camera.projection, camera.view);
     Mat4 lightMatrix;
     const bool shadows = drawShadows(frame, pass, lightMatrix);
+    endPhase(phaseSeconds_.shadows);
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, pixels.width, pixels.height);
@@ -323,9 +339,7 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (sky) {
-        drawSky(frame, viewProjection);
-    }
+    endPhase(phaseSeconds_.sky);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -333,6 +347,12 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
     for (const DrawBatch& batch : pass.opaque) {
         drawBatch(batch, false);
     }
+    endPhase(phaseSeconds_.opaque);
+    // After the opaque batches, so a software rasterizer shades the sky only where it shows.
+    if (sky) {
+        drawSky(frame, viewProjection);
+    }
+    endPhase(phaseSeconds_.sky);
 
     // Blended from here on; they test against the opaque depth but leave it unchanged.
     glEnable(GL_BLEND);
@@ -350,6 +370,7 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
     for (const WorldText& text : pass.texts) {
         drawText(text, viewProjection);
     }
+    endPhase(phaseSeconds_.transparent);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -357,7 +378,9 @@ void GlRenderBackend::drawPass(const RenderFrame& frame, const RenderPass& pass,
 void GlRenderBackend::drawSky(const RenderFrame& frame, const Mat4& viewProjection) {
     const Programs::Program& program = programs_->sky;
     const Environment& e = frame.environment;
-    glDisable(GL_DEPTH_TEST);
+    // Tested against the opaque depth at the far plane, and leaves it as it is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(program.id);
     glUniformMatrix4fv(program.at("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());

@@ -5,6 +5,7 @@
 // batch is one instanced draw; `drawCalls` counts what was issued, which is the shared rule's
 // count for a frame whose meshes all have triangles. Needs a current context of its dialect
 // for its whole life.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,14 @@ struct GlBackendSettings {
     bool fullQualityInSoftware = false;
 };
 
+// Wall seconds of the last frame's phases, each finished on the GL before the next starts.
+struct GlPhaseSeconds {
+    double shadows = 0;  // the sun's shadow map
+    double sky = 0;      // the clear and the sky
+    double opaque = 0;
+    double transparent = 0;  // billboards, blended batches and world texts
+};
+
 class GlRenderBackend : public RenderBackend {
 public:
     // Without an atlas world texts are counted but not drawn.
@@ -56,6 +65,10 @@ public:
     void clear(Color color);
     void render(const RenderFrame& frame) override;
     int drawCalls() const override { return drawCalls_; }
+    // For measuring where a frame goes: each phase is waited for, which costs the overlap of
+    // the driver's threads with ours, so it is off in play.
+    void setMeasurePhases(bool measure) { measurePhases_ = measure; }
+    const GlPhaseSeconds& phaseSeconds() const { return phaseSeconds_; }
 
     GlMeshCache& meshes() { return meshes_; }
     GlTextureCache& textures() { return textures_; }
@@ -71,6 +84,7 @@ private:
                         const Mat4& viewProjection, const Mat4& lightMatrix, bool shadows);
     void drawBillboards(const RenderPass& pass, const Mat4& viewProjection);
     void drawText(const WorldText& text, const Mat4& viewProjection);
+    void endPhase(double& into);
 
     GlDialect dialect_;
     GlGlyphAtlas* atlas_;
@@ -93,6 +107,9 @@ private:
     std::vector<Mat4> instances_;  // this frame's, every batch after the other
     std::unordered_map<const DrawBatch*, std::size_t> firstInstance_;
     int drawCalls_ = 0;
+    bool measurePhases_ = false;
+    std::chrono::steady_clock::time_point phaseStart_;
+    GlPhaseSeconds phaseSeconds_;
 };
 
 }  // namespace cr

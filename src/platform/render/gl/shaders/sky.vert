@@ -9,5 +9,6 @@ void main() {
     vec4 far = back * vec4(p, 1.0, 1.0);
     vec4 near = back * vec4(p, -1.0, 1.0);
     vDirection = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque batches, it shades only what they left empty.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
