@@ -19,6 +19,7 @@
 namespace cr {
 namespace {
 
+using testing::collectWidgets;
 using testing::inside;
 using testing::isAncestor;
 using testing::MenuKit;
@@ -41,21 +42,6 @@ bool onCard(const Widget& a, const Widget& b) {
     return (card(a) && inside(b.rect, a.rect)) || (card(b) && inside(a.rect, b.rect));
 }
 
-void collect(MenuKit& kit, GameObject& o, std::vector<Widget>& out) {
-    if (!o.activeInHierarchy()) {
-        return;
-    }
-    for (const Graphic* g : o.getComponents<Graphic>()) {
-        if (g->enabled()) {
-            out.push_back({&o, kit.ui.rectOf(o)});
-            break;
-        }
-    }
-    for (GameObject* c : o.children()) {
-        collect(kit, *c, out);
-    }
-}
-
 void checkPanel(MenuKit& kit, const std::string& panelPath) {
     GameObject* panel = kit.find(panelPath);
     ASSERT_NE(panel, nullptr) << panelPath;
@@ -67,11 +53,11 @@ void checkPanel(MenuKit& kit, const std::string& panelPath) {
             panelPath + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
         std::vector<Widget> widgets;
         for (GameObject* c : panel->children()) {
-            collect(kit, *c, widgets);
+            collectWidgets(kit.ui, *c, widgets);
         }
         ASSERT_FALSE(widgets.empty()) << where;
         if (panelPath != "Canvas/Loading") {  // the coin display is hidden while loading
-            collect(kit, *kit.find("Canvas/Coins"), widgets);
+            collectWidgets(kit.ui, *kit.find("Canvas/Coins"), widgets);
         }
         const ScreenRect screen{0, 0, static_cast<float>(size.width),
                                 static_cast<float>(size.height)};

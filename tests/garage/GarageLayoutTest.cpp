@@ -16,6 +16,7 @@
 namespace cr::garagetest {
 namespace {
 
+using cr::testing::collectWidgets;
 using cr::testing::inside;
 using cr::testing::isAncestor;
 using cr::testing::overlap;
@@ -24,21 +25,6 @@ using cr::testing::Widget;
 
 class GarageLayoutTest : public GarageScene {
 protected:
-    void collect(GameObject& o, std::vector<Widget>& out) {
-        if (!o.activeInHierarchy()) {
-            return;
-        }
-        for (const Graphic* g : o.getComponents<Graphic>()) {
-            if (g->enabled()) {
-                out.push_back({&o, kit.ui.rectOf(o)});
-                break;
-            }
-        }
-        for (GameObject* c : o.children()) {
-            collect(*c, out);
-        }
-    }
-
     void check(const std::string& rootPath, const std::string& where) {
         const RoomyMetrics roomy;
         const FontMetrics fixed;
@@ -50,7 +36,7 @@ protected:
                                     static_cast<float>(size.height)};
             const ScreenRect banner = AdOverlayView::bannerRect({screen.width, screen.height});
             std::vector<Widget> widgets;
-            collect(object(rootPath), widgets);
+            collectWidgets(kit.ui, object(rootPath), widgets);
             ASSERT_FALSE(widgets.empty()) << at;
             for (std::size_t i = 0; i < widgets.size(); ++i) {
                 const Widget& w = widgets[i];

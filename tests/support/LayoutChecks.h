@@ -2,10 +2,13 @@
 // Shared by the layout tests: the phone and tablet shapes a screen is checked at, a wide glyph
 // model, and the rect tests every check is made of.
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiService.h"
 
 namespace cr::testing {
 
@@ -24,6 +27,22 @@ struct Widget {
     GameObject* object;
     ScreenRect rect;
 };
+
+// Every object at and below `o` that draws something on screen, with its rect, in scene order.
+inline void collectWidgets(const UiService& ui, GameObject& o, std::vector<Widget>& out) {
+    if (!o.activeInHierarchy()) {
+        return;
+    }
+    for (const Graphic* g : o.getComponents<Graphic>()) {
+        if (g->enabled()) {
+            out.push_back({&o, ui.rectOf(o)});
+            break;
+        }
+    }
+    for (GameObject* c : o.children()) {
+        collectWidgets(ui, *c, out);
+    }
+}
 
 inline bool isAncestor(const GameObject* a, const GameObject* b) {
     for (const GameObject* o = b->parent(); o != nullptr; o = o->parent()) {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/ContentFile.h"
-#include "platform/core/ContentJson.h"
-#include "platform/core/TextPosition.h"
+#include "platform/input/BindingsFile.h"
 #include "platform/input/KeyNames.h"
 
 namespace cr {
@@ -65,28 +63,11 @@ std::string readBindings(const Json& root, KeyBindings& out) {
 }  // namespace
 
 KeyBindingsResult parseKeyBindings(std::string_view text, std::string_view sourceName) {
-    const std::string source(sourceName);
-    Json root;
-    try {
-        root = parseContentJson(text);
-    } catch (const Json::parse_error& e) {
-        return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
-    } catch (const JsonRefused& e) {
-        return {{}, source + ": " + e.what()};
-    }
-    KeyBindingsResult result;
-    if (std::string problem = readBindings(root, result.bindings); !problem.empty()) {
-        return {{}, source + ": " + problem};
-    }
-    return result;
+    return parseBindingsFile<KeyBindingsResult>(text, sourceName, readBindings);
 }
 
 KeyBindingsResult loadKeyBindings(const std::filesystem::path& path) {
-    ContentFile read = readRegularFile(path);
-    if (!read.ok()) {
-        return {{}, path.string() + ": cannot open the key bindings: " + read.error};
-    }
-    return parseKeyBindings(read.text(), path.string());
+    return loadBindingsFile<KeyBindingsResult>(path, "key bindings", parseKeyBindings);
 }
 
 }  // namespace cr

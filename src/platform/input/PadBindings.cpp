@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/ContentFile.h"
-#include "platform/core/ContentJson.h"
-#include "platform/core/TextPosition.h"
+#include "platform/input/BindingsFile.h"
 #include "platform/input/KeyNames.h"
 
 namespace cr {
@@ -134,28 +132,11 @@ std::string readTable(const Json& root, PadBindings& out) {
 }  // namespace
 
 PadBindingsResult parsePadBindings(std::string_view text, std::string_view sourceName) {
-    const std::string source(sourceName);
-    Json root;
-    try {
-        root = parseContentJson(text);
-    } catch (const Json::parse_error& e) {
-        return {{}, source + ": " + describePosition(text, e.byte) + ": invalid JSON"};
-    } catch (const JsonRefused& e) {
-        return {{}, source + ": " + e.what()};
-    }
-    PadBindingsResult result;
-    if (std::string problem = readTable(root, result.bindings); !problem.empty()) {
-        return {{}, source + ": " + problem};
-    }
-    return result;
+    return parseBindingsFile<PadBindingsResult>(text, sourceName, readTable);
 }
 
 PadBindingsResult loadPadBindings(const std::filesystem::path& path) {
-    ContentFile read = readRegularFile(path);
-    if (!read.ok()) {
-        return {{}, path.string() + ": cannot open the pad table: " + read.error};
-    }
-    return parsePadBindings(read.text(), path.string());
+    return loadBindingsFile<PadBindingsResult>(path, "pad table", parsePadBindings);
 }
 
 }  // namespace cr

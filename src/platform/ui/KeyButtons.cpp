@@ -8,7 +8,7 @@ namespace cr {
 void KeyButtons::setBindings(KeyBindings bindings) {
     bindings_ = std::move(bindings);
     held_.clear();
-    holds_.clear();
+    holds_.forget();
 }
 
 void KeyButtons::beginFrame(Engine&) {
@@ -33,27 +33,18 @@ void KeyButtons::beginFrame(Engine&) {
 void KeyButtons::keyDown(std::size_t index) {
     const KeyBinding& binding = bindings_[index];
     held_.insert(index);
-    if (holds_[binding.button]++ == 0) {
-        ui_.pointerDown(binding.button);
-    }
+    holds_.hold(binding.button);
 }
 
 void KeyButtons::keyUp(std::size_t index) {
     const KeyBinding& binding = bindings_[index];
     held_.erase(index);
-    auto found = holds_.find(binding.button);
-    if (found == holds_.end()) {
-        return;
-    }
-    if (--found->second <= 0) {
-        holds_.erase(found);
-        ui_.pointerUp(binding.button);
-    }
+    holds_.release(binding.button);
 }
 
 void KeyButtons::sceneUnloading(Engine&, Scene&) {
     // The canvas drops its presses with the scene; a key still held presses nothing new.
-    holds_.clear();
+    holds_.forget();
 }
 
 }  // namespace cr

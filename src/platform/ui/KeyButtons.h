@@ -5,12 +5,12 @@
 // click if it is still reachable). Keys still reach the game as keys.
 // Guarantees: two keys on one button press it once and release it with the last key up; a key
 // pressed and released within one frame clicks; a scene change lets go of everything.
-#include <map>
 #include <set>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/input/KeyBindings.h"
+#include "platform/ui/ButtonHolds.h"
 
 namespace cr {
 
@@ -19,7 +19,7 @@ class UiService;
 
 class KeyButtons : public EngineService {
 public:
-    KeyButtons(Input& input, UiService& ui) : input_(input), ui_(ui) {}
+    KeyButtons(Input& input, UiService& ui) : input_(input), holds_(ui) {}
 
     void setBindings(KeyBindings bindings);
     const KeyBindings& bindings() const { return bindings_; }
@@ -33,10 +33,9 @@ private:
     void keyUp(std::size_t index);
 
     Input& input_;
-    UiService& ui_;
     KeyBindings bindings_;
-    std::set<std::size_t> held_;                     // bindings whose key we pressed for
-    std::map<std::string, int, std::less<>> holds_;  // button -> keys holding it
+    std::set<std::size_t> held_;  // bindings whose key we pressed for
+    ButtonHolds holds_;
 };
 
 }  // namespace cr

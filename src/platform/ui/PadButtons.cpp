@@ -58,7 +58,7 @@ std::optional<Vec2> dpadDirection(const Input& input) {
 void PadButtons::setBindings(PadBindings bindings) {
     bindings_ = std::move(bindings);
     heldButtons_.clear();
-    holds_.clear();
+    holds_.forget();
     heldKeys_.clear();
     keyHolds_.clear();
     fedAxes_.assign(bindings_.axes.size(), 0.0f);
@@ -146,22 +146,13 @@ void PadButtons::feedAxes() {
 void PadButtons::buttonDown(std::size_t index) {
     const PadButtonBinding& binding = bindings_.buttons[index];
     heldButtons_.insert(index);
-    if (holds_[binding.button]++ == 0) {
-        ui_.pointerDown(binding.button);
-    }
+    holds_.hold(binding.button);
 }
 
 void PadButtons::buttonUp(std::size_t index) {
     const PadButtonBinding& binding = bindings_.buttons[index];
     heldButtons_.erase(index);
-    auto found = holds_.find(binding.button);
-    if (found == holds_.end()) {
-        return;
-    }
-    if (--found->second <= 0) {
-        holds_.erase(found);
-        ui_.pointerUp(binding.button);
-    }
+    holds_.release(binding.button);
 }
 
 void PadButtons::keyDown(std::size_t index) {
@@ -278,7 +269,7 @@ void PadButtons::pressFocus() {
 
 void PadButtons::sceneUnloading(Engine&, Scene&) {
     // The canvas drops its presses with the scene; a control still held presses nothing new.
-    holds_.clear();
+    holds_.forget();
     focusPressed_.clear();
     ui_.setFocus(nullptr);
 }

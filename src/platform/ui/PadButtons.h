@@ -18,6 +18,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/input/PadBindings.h"
+#include "platform/ui/ButtonHolds.h"
 
 namespace cr {
 
@@ -28,7 +29,7 @@ class UiService;
 class PadButtons : public EngineService {
 public:
     PadButtons(Engine& engine, Input& input, UiService& ui)
-        : engine_(engine), input_(input), ui_(ui) {}
+        : engine_(engine), input_(input), ui_(ui), holds_(ui) {}
 
     void setBindings(PadBindings bindings);
     const PadBindings& bindings() const { return bindings_; }
@@ -64,13 +65,13 @@ private:
     Input& input_;
     UiService& ui_;
     PadBindings bindings_;
-    std::set<std::size_t> heldButtons_;              // button bindings we pressed for
-    std::map<std::string, int, std::less<>> holds_;  // button -> controls holding it
-    std::set<std::size_t> heldKeys_;                 // key bindings we pressed for
-    std::map<int, int> keyHolds_;                    // key -> controls holding it
-    std::vector<float> fedAxes_;                     // per axis binding: what it fed last
-    std::set<std::pair<int, int>> axisHeld_;         // (axis, side) held at the last frame's end
-    std::string focusPressed_;                       // the focused button A holds down
+    std::set<std::size_t> heldButtons_;  // button bindings we pressed for
+    ButtonHolds holds_;
+    std::set<std::size_t> heldKeys_;          // key bindings we pressed for
+    std::map<int, int> keyHolds_;             // key -> controls holding it
+    std::vector<float> fedAxes_;              // per axis binding: what it fed last
+    std::set<std::pair<int, int>> axisHeld_;  // (axis, side) held at the last frame's end
+    std::string focusPressed_;                // the focused button A holds down
 };
 
 }  // namespace cr
