@@ -1,14 +1,15 @@
 // Every level as the built-in player drives it, pictured at three moments: the opening (the
 // camera over the route, the level's card up), mid-route (the first frame with half its
-// checkpoints passed) and the finish (the finished panel with its buttons). Mid-route the
-// scene itself must say what the picture should show: the road under the car, and the
-// checkpoint to pass next inside the camera's view, in front of it.
+// checkpoints passed) and the finish (the finished panel with its buttons), at each picture
+// size. Mid-route the scene itself must say what the picture should show: the road under the
+// car, and the checkpoint to pass next inside the camera's view, in front of it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "autopilot/Autopilot.h"
@@ -29,9 +30,11 @@ using testing::checkpointInView;
 using testing::described;
 using testing::GameLevel;
 using testing::gameLevels;
+using testing::kPictureSizes;
 using testing::levelBuildIndex;
 using testing::PictureKit;
 using testing::roadUnderCar;
+using testing::sizeName;
 
 constexpr double kOpeningPictureAt = 3.0;  // the fly-over, with the level's card up
 constexpr double kLongestLevelSeconds = 400;
@@ -47,12 +50,23 @@ std::string stem(const GameLevel& level) {
     return name;
 }
 
-class LevelPictures : public ::testing::TestWithParam<std::size_t> {};
+// The opening and mid-route differ from level to level at every size, but the finished panel
+// is the same panel in each: past the first size it is pictured in the first level alone,
+// which spares the second half of the other runs.
+bool picturesFinish(std::size_t level, PixelSize size) {
+    return size == kPictureSizes[0] || level == 0;
+}
+
+using LevelAtSize = std::tuple<std::size_t, PixelSize>;
+
+class LevelPictures : public ::testing::TestWithParam<LevelAtSize> {};
 
 TEST_P(LevelPictures, OpeningMidRouteAndFinishShowTheRoadUnderTheCarAndTheNextCheckpoint) {
-    const GameLevel& level = gameLevels()[GetParam()];
-    const int index = levelBuildIndex(GetParam());
-    PictureKit pictures;
+    const auto [levelNumber, size] = GetParam();
+    const GameLevel& level = gameLevels()[levelNumber];
+    const int index = levelBuildIndex(levelNumber);
+    const bool wantsFinish = picturesFinish(levelNumber, size);
+    PictureKit pictures(size);
     ASSERT_TRUE(pictures.ready());
     testing::LevelTestKit& kit = pictures.kit;
 
@@ -69,7 +83,8 @@ TEST_P(LevelPictures, OpeningMidRouteAndFinishShowTheRoadUnderTheCarAndTheNextCh
     Route route;
     Handle<GameObject> attempt;
     const auto most = static_cast<long>(kLongestLevelSeconds * 60);
-    for (long frame = 0; frame < most && !finish; ++frame) {
+    const auto done = [&] { return wantsFinish ? finish : opening && midRoute; };
+    for (long frame = 0; frame < most && !done(); ++frame) {
         kit.frame();
         if (levelScreen() != attempt) {  // a new attempt makes the route anew
             attempt = levelScreen();
@@ -92,22 +107,28 @@ TEST_P(LevelPictures, OpeningMidRouteAndFinishShowTheRoadUnderTheCarAndTheNextCh
             EXPECT_EQ(roadUnderCar(kit.physics, route, *state.vehicleObject), "");
             EXPECT_EQ(checkpointInView(kit.scene(), route), "");
         }
-        if (readLevel().finishShown) {
+        if (wantsFinish && readLevel().finishShown) {
             SCOPED_TRACE(std::string(level.scene) + " finish");
             finish = pictures.capture(stem(level) + "_finish");
         }
     }
     EXPECT_TRUE(opening) << level.scene << ": no opening picture";
     EXPECT_TRUE(midRoute) << level.scene << ": no mid-route picture";
-    EXPECT_TRUE(finish) << level.scene << ": no finish picture in " << kLongestLevelSeconds << " s";
+    if (wantsFinish) {
+        EXPECT_TRUE(finish) << level.scene << ": no finish picture in " << kLongestLevelSeconds
+                            << " s";
+    }
 }
 
-std::string levelName(const ::testing::TestParamInfo<std::size_t>& info) {
-    return gameLevels()[info.param].test;
+std::string levelAtSizeName(const ::testing::TestParamInfo<LevelAtSize>& info) {
+    return gameLevels()[std::get<0>(info.param)].test + std::string("_") +
+           sizeName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPictures,
-                         ::testing::Range<std::size_t>(0, gameLevels().size()), levelName);
+                         ::testing::Combine(::testing::Range<std::size_t>(0, gameLevels().size()),
+                                            ::testing::ValuesIn(kPictureSizes)),
+                         levelAtSizeName);
 
 // The checks themselves, on the first level at the moment its mid-route picture is taken: as
 // driven they find nothing wrong; with the car lifted off the road, put beside it, or the

@@ -1,6 +1,7 @@
 // Every screen the game shows outside the drive, pictured: the splash and the menu's panels in
 // the order a new player taps through them (and the credits and the store on the way), the
-// scenes the menu leads to besides the levels, and the panels a level puts over the drive.
+// scenes the menu leads to besides the levels, and the panels a level puts over the drive; each
+// at every picture size, laid out for that screen from the start.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,7 +20,9 @@
 namespace cr {
 namespace {
 
+using testing::kPictureSizes;
 using testing::PictureKit;
+using testing::sizeName;
 
 constexpr double kSettleSeconds = 0.5;  // for a panel that has just come up to settle
 constexpr double kWaitSeconds = 10;     // for one to come up at all
@@ -30,7 +33,11 @@ bool shown(PictureKit& pictures, const std::string& path) {
     return object != nullptr && object->activeInHierarchy();
 }
 
-class MenuPictures : public ::testing::Test {
+std::string sizeTestName(const ::testing::TestParamInfo<PixelSize>& info) {
+    return sizeName(info.param);
+}
+
+class MenuPictures : public ::testing::TestWithParam<PixelSize> {
 protected:
     void SetUp() override { ASSERT_TRUE(pictures_.ready()); }
 
@@ -65,11 +72,11 @@ protected:
         pictures_.tapAt(control->at());
     }
 
-    PictureKit pictures_;
+    PictureKit pictures_{GetParam()};
     bool adPictured_ = false;
 };
 
-TEST_F(MenuPictures, EveryPanelFromTheSplashToALevelsLoadingIsPictured) {
+TEST_P(MenuPictures, EveryPanelFromTheSplashToALevelsLoadingIsPictured) {
     testing::LevelTestKit& kit = pictures_.kit;
     ASSERT_EQ(kit.start("Splash"), "");
     kit.runSeconds(1);
@@ -112,7 +119,7 @@ TEST_F(MenuPictures, EveryPanelFromTheSplashToALevelsLoadingIsPictured) {
     pictureWhenShown("Canvas/Loading", "loading", 0);
 }
 
-TEST_F(MenuPictures, TheUpgradesTheGarageAndTheShowroomArePictured) {
+TEST_P(MenuPictures, TheUpgradesTheGarageAndTheShowroomArePictured) {
     const struct {
         const char* scene;
         const char* name;
@@ -126,9 +133,13 @@ TEST_F(MenuPictures, TheUpgradesTheGarageAndTheShowroomArePictured) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuPictures, ::testing::ValuesIn(kPictureSizes), sizeTestName);
+
+class LevelPanelPictures : public ::testing::TestWithParam<PixelSize> {};
+
 // The first level with its controls up, then a panel brought up as the game brings it up: the
 // pause button tapped, the game ended, the vehicle at the world's edge.
-TEST(LevelPanelPictures, ThePauseGameOverAndFailPanelsArePictured) {
+TEST_P(LevelPanelPictures, ThePauseGameOverAndFailPanelsArePictured) {
     const struct {
         const char* panel;
         const char* name;
@@ -151,7 +162,7 @@ TEST(LevelPanelPictures, ThePauseGameOverAndFailPanelsArePictured) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureKit pictures;
+        PictureKit pictures(GetParam());
         ASSERT_TRUE(pictures.ready());
         ASSERT_EQ(pictures.kit.start(std::to_string(kFirstLevel)), "");
         ASSERT_TRUE(pictures.runUntil(
@@ -169,6 +180,9 @@ TEST(LevelPanelPictures, ThePauseGameOverAndFailPanelsArePictured) {
         pictures.capture(c.name);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelPanelPictures, ::testing::ValuesIn(kPictureSizes),
+                         sizeTestName);
 
 }  // namespace
 }  // namespace cr

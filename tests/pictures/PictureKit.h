@@ -2,8 +2,9 @@
 // The whole game headless, as the level kit runs it, with a GL context on SDL's offscreen
 // driver beside it: nothing is drawn while the game runs, and a picture is the last frame
 // drawn once offscreen with the canvas, the GUI pass and the ad overlays over it, as the
-// window's own captures draw it. Every picture is kept as a PNG under the build folder
-// (`pictures/<name>.png`), checked to be a whole frame that is more than one flat colour.
+// window's own captures draw it. Every picture is kept as a PNG under the build folder, one
+// folder per screen size (`pictures/1280x720/<name>.png`), checked to be a whole frame of
+// that size that is more than one flat colour.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -31,7 +32,13 @@
 
 namespace cr::testing {
 
-inline constexpr PixelSize kPictureSize{1280, 720};
+// A desktop window, and a tall phone held sideways.
+inline constexpr PixelSize kPictureSizes[] = {{1280, 720}, {2340, 1080}};
+
+// "1280x720": the size's folder, and the end of its tests' names.
+inline std::string sizeName(PixelSize size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
 
 // What a PNG holds, read back from the file.
 struct PictureFile {
@@ -60,9 +67,9 @@ inline std::optional<PictureFile> readPicture(const std::filesystem::path& file)
 
 class PictureKit {
 public:
-    PictureKit() : ads_(kit.ads) {
+    explicit PictureKit(PixelSize size = kPictureSizes[0]) : ads_(kit.ads), size_(size) {
         std::string error;
-        window_ = GlWindow::openOffscreen(kPictureSize, error);
+        window_ = GlWindow::openOffscreen(size_, error);
         if (!window_) {
             ADD_FAILURE() << "no GL context on the offscreen driver: " << error;
             return;
@@ -73,12 +80,15 @@ public:
             drawing_.reset();
             return;
         }
-        kit.app.setScreenSize({kPictureSize.width, kPictureSize.height});
+        kit.app.setScreenSize({size_.width, size_.height});
         std::error_code ignored;
         std::filesystem::create_directories(folder(), ignored);
     }
 
-    static std::filesystem::path folder() { return CR_PICTURES_DIR; }
+    std::filesystem::path folder() const {
+        return std::filesystem::path(CR_PICTURES_DIR) / sizeName(size_);
+    }
+    PixelSize size() const { return size_; }
     bool ready() const { return drawing_ != nullptr; }
 
     // The frame just run, as `name`.png; false (with the failure added) when it is not a whole
@@ -89,14 +99,13 @@ public:
             return false;
         }
         const std::filesystem::path file = folder() / (name + ".png");
-        const Vec2 screen{static_cast<float>(kPictureSize.width),
-                          static_cast<float>(kPictureSize.height)};
+        const Vec2 screen{static_cast<float>(size_.width), static_cast<float>(size_.height)};
         const FrameDrawing::Overlays overlays = [this](UiPainter& painter, Vec2 size) {
             paintOverlays(kit.ui, kit.scene(), ads_, painter, size);
         };
         const CaptureResult result =
             drawing_->capture({file.string(), 1}, &kit.engine.get<RenderService>().lastFrame(),
-                              overlays, screen, kPictureSize);
+                              overlays, screen, size_);
         if (!result.written) {
             ADD_FAILURE() << name << ": not written: " << result.error;
             return false;
@@ -107,11 +116,10 @@ public:
             ADD_FAILURE() << file.string() << ": not a PNG that reads back";
             return false;
         }
-        EXPECT_EQ(read->width, kPictureSize.width) << file.string();
-        EXPECT_EQ(read->height, kPictureSize.height) << file.string();
+        EXPECT_EQ(read->width, size_.width) << file.string();
+        EXPECT_EQ(read->height, size_.height) << file.string();
         EXPECT_NE(read->colours, 1u) << file.string() << ": one flat colour";
-        return read->width == kPictureSize.width && read->height == kPictureSize.height &&
-               read->colours > 1;
+        return read->width == size_.width && read->height == size_.height && read->colours > 1;
     }
 
     // Frames until `done` holds, at most `seconds` of them; whether it came to hold.
@@ -149,6 +157,7 @@ public:
 
 private:
     AdOverlayView ads_;
+    PixelSize size_;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<ScreenDrawing> drawing_;
     Fingers fingers_;
