@@ -145,11 +145,11 @@ TEST_P(LevelPanelPictures, ThePauseGameOverAndFailPanelsArePictured) {
         const char* name;
         std::function<void(PictureKit&)> bringUp;
     } cases[] = {
-        {"Canvas/PauseMenu", "level_pause",
+        {"Canvas/PauseMenu", "panel_pause",
          [](PictureKit& p) { ASSERT_TRUE(p.tap("PauseButton")) << "no pause button"; }},
-        {"Canvas/GameOverPanel", "level_game_over",
+        {"Canvas/GameOverPanel", "panel_game_over",
          [](PictureKit&) { Ace_IngameUiControl::Static.get()->gameend(); }},
-        {"Canvas/FailPanel", "level_fail",
+        {"Canvas/FailPanel", "panel_fail",
          [](PictureKit& p) {
              GameObject* vehicle = GameController::Static.get()->playerobject.get();
              GameObject* edge = p.kit.find("WorldEdge/North");
