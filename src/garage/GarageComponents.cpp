@@ -1,5 +1,6 @@
 #include "garage/GarageComponents.h"
 
+#include "garage/MenuTurntable.h"
 #include "garage/PaintScript.h"
 #include "garage/Playerselection.h"
 #include "garage/SetCarMeterial.h"
@@ -19,6 +20,7 @@ void registerGarageComponents(ComponentRegistry& registry) {
         .add<UnsufficentCoinsForPlayerselection>()
         .add<UnsufficentCoinsMenu>()
         .add<PaintScript>()
+        .add<MenuTurntable>()
         .add<SetCarMeterial>()
         .add<TruckScript>()
         .add<carSelection>()
