@@ -40,9 +40,14 @@ CaptureResult ScreenDrawing::capture(const CaptureRequest& request, const Render
     }
     backend_.setTarget(target.framebuffer(), target.size());
     backend_.clear(kBackground);
+    // A picture is kept and looked at closely: at the window's full grain, whatever the
+    // window draws at.
+    const float scale = backend_.renderScale();
+    backend_.setRenderScale(1);
     if (frame != nullptr) {
         backend_.render(*frame);
     }
+    backend_.setRenderScale(scale);
     drawOverlays(overlays, screen, target.size());
     const auto pixels = readPixels(target.framebuffer(), target.size());
     backend_.setTarget(0, drawable);

@@ -99,6 +99,7 @@ GlRenderBackend::GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBacke
       settings_(settings),
       programs_(std::make_unique<Programs>()) {
     settings_.shadowMapSize = std::clamp(settings_.shadowMapSize, 256, 4096);
+    settings_.renderScale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
     if (softwareRasterizer() && !settings_.fullQualityInSoftware) {
         settings_.samples = 1;
         settings_.anisotropy = 1;
@@ -132,26 +133,7 @@ GlRenderBackend::GlRenderBackend(GlDialect dialect, GlGlyphAtlas* atlas, GlBacke
     glUseProgram(programs_->billboard.id);
     glUniform1i(programs_->billboard.at("uTexture"), 0);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize,
-                 settings_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error_ = "the shadow map's framebuffer is incomplete";
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    makeShadowMap();
 
     glGenVertexArrays(1, &emptyArray_);
     glGenBuffers(1, &instanceBuffer_);
@@ -182,6 +164,44 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &billboardArray_);
     glDeleteBuffers(1, &billboardBuffer_);
+}
+
+void GlRenderBackend::makeShadowMap() {
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize,
+                 settings_.shadowMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error_ = "the shadow map's framebuffer is incomplete";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderBackend::setShadowMapSize(int pixels) {
+    pixels = std::clamp(pixels, 256, 4096);
+    if (pixels == settings_.shadowMapSize || !ok()) {
+        return;
+    }
+    settings_.shadowMapSize = pixels;
+    makeShadowMap();
+}
+
+void GlRenderBackend::setRenderScale(float scale) {
+    settings_.renderScale = std::clamp(scale, 0.25f, 1.0f);
 }
 
 void GlRenderBackend::setTarget(unsigned framebuffer, PixelSize pixels) {
@@ -235,27 +255,36 @@ void GlRenderBackend::render(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Mat4)),
                  instances_.data(), GL_STREAM_DRAW);
 
-    const PixelSize pixels = targetPixels_.width > 0 && targetPixels_.height > 0
-                                 ? targetPixels_
-                                 : PixelSize{frame.width, frame.height};
-    // Drawn multisampled and resolved into the target, which the passes then cover whole.
-    const unsigned sampled = frame.passes.empty() ? 0 : multisample_->begin(framebuffer_, pixels);
-    const unsigned into = sampled != 0 ? sampled : framebuffer_;
+    const PixelSize whole = targetPixels_.width > 0 && targetPixels_.height > 0
+                                ? targetPixels_
+                                : PixelSize{frame.width, frame.height};
+    // Below scale 1 the view is drawn small and stretched over the target at the end.
+    const bool small = !frame.passes.empty() && settings_.renderScale < 1.0f;
+    const PixelSize pixels = small ? scaledPixels(whole, settings_.renderScale) : whole;
+    const unsigned scaled = small ? scaled_.begin(framebuffer_, pixels) : 0;
+    const unsigned view = scaled != 0 ? scaled : framebuffer_;
+    const PixelSize viewPixels = scaled != 0 ? pixels : whole;
+    // Drawn multisampled and resolved into the view, which the passes then cover whole.
+    const unsigned sampled = frame.passes.empty() ? 0 : multisample_->begin(view, viewPixels);
+    const unsigned into = sampled != 0 ? sampled : view;
     glBindFramebuffer(GL_FRAMEBUFFER, into);
-    glViewport(0, 0, pixels.width, pixels.height);
+    glViewport(0, 0, viewPixels.width, viewPixels.height);
     if (frame.passes.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (sampled != 0) {
+    } else if (into != framebuffer_) {
         glDepthMask(GL_TRUE);
         glClearColor(cleared_.r, cleared_.g, cleared_.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const RenderPass& pass : frame.passes) {
-        drawPass(frame, pass, into, pixels);
+        drawPass(frame, pass, into, viewPixels);
     }
     if (sampled != 0) {
-        multisample_->resolve(framebuffer_);
+        multisample_->resolve(view);
+    }
+    if (scaled != 0) {
+        scaled_.finish(framebuffer_, whole);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

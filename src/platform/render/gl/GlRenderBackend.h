@@ -16,6 +16,7 @@
 #include "platform/render/gl/GlMultisample.h"
 #include "platform/render/gl/GlQuads.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlScaledView.h"
 
 namespace cr {
 
@@ -34,6 +35,9 @@ struct GlBackendSettings {
     // A software rasterizer gets the cheap path: no multisampling, no anisotropy, one mipmap
     // level a look-up. Each of them costs it a large share of the frame (bench/run).
     bool fullQualityInSoftware = false;
+    // The 3D view's pixels a side against its target's, 0.25 to 1; below 1 it is stretched
+    // over the target with a linear filter, and what is drawn after it stays sharp.
+    float renderScale = 1;
 };
 
 // Wall seconds of the last frame's phases, each finished on the GL before the next starts.
@@ -61,6 +65,13 @@ public:
     // same view at a finer grain (captures at k times the size).
     void setTarget(unsigned framebuffer, PixelSize pixels);
 
+    // Takes effect from the next frame; see GlBackendSettings.
+    void setRenderScale(float scale);
+    float renderScale() const { return settings_.renderScale; }
+    // Remakes the shadow map at this many pixels a side (clamped as at construction).
+    void setShadowMapSize(int pixels);
+    int shadowMapSize() const { return settings_.shadowMapSize; }
+
     // The whole target in one colour, depth reset: the screen before a frame or without one.
     void clear(Color color);
     void render(const RenderFrame& frame) override;
@@ -85,6 +96,7 @@ private:
     void drawBillboards(const RenderPass& pass, const Mat4& viewProjection);
     void drawText(const WorldText& text, const Mat4& viewProjection);
     void endPhase(double& into);
+    void makeShadowMap();
 
     GlDialect dialect_;
     GlGlyphAtlas* atlas_;
@@ -93,6 +105,7 @@ private:
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<GlQuads> quads_;
     std::unique_ptr<GlMultisample> multisample_;
+    GlScaledView scaled_;
     Color cleared_{0, 0, 0, 1};  // the target's colour before the frame
     GlMeshCache meshes_;
     GlTextureCache textures_;

@@ -235,6 +235,73 @@ TEST_P(GlBackend, MultisamplingSmoothsEdgesInQuarters) {
     }
 }
 
+// An unlit red square on green drawn at a scale of the window: below 1 the view is stretched
+// over the whole window, so its edges blend red into green; the centre and corners keep
+// their colours either way.
+TEST_P(GlBackend, ARenderScaleBelowOneStretchesTheViewOverTheWholeWindow) {
+    struct Case {
+        float scale;
+        bool blendedEdges;
+    };
+    const Case cases[] = {{1.0f, false}, {0.5f, true}, {0.75f, true}, {1.0f, false}};
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    for (const Case& c : cases) {
+        backend.setRenderScale(c.scale);
+        EXPECT_EQ(backend.renderScale(), c.scale);
+        RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+        RenderPass& pass = frame.passes[0];
+        pass.camera.clearToSky = false;
+        pass.camera.clearColor = Color{0, 1, 0, 1};
+        pass.opaque[0].material.unlit = true;
+        pass.opaque[0].castShadows = false;
+        pass.opaque[0].instances = {Mat4::trs({0, 0, 4}, Quat::euler(0, 0, 20), Vec3::one())};
+        const auto pixels = drawToWindow(backend, frame);
+        const Rgb centre = at(pixels, kWidth, kWidth / 2, kHeight / 2);
+        const Rgb corner = at(pixels, kWidth, kWidth - 1, kHeight - 1);
+        EXPECT_EQ(centre.r, 255) << c.scale;
+        EXPECT_EQ(corner.g, 255) << c.scale;
+        std::set<int> reds;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            reds.insert(pixels[i]);
+        }
+        EXPECT_EQ(reds.size() > 2, c.blendedEdges) << c.scale;
+    }
+    backend.setRenderScale(0.1f);
+    EXPECT_EQ(backend.renderScale(), 0.25f);
+}
+
+TEST_P(GlBackend, TheShadowMapCanBeRemadeAtAnotherSize) {
+    GlRenderBackend backend(GetParam(), nullptr);
+    ASSERT_TRUE(backend.ok()) << backend.error();
+    const std::pair<int, int> cases[] = {{512, 512}, {100, 256}, {2048, 2048}, {9000, 4096}};
+    const RenderFrame frame = testing::redCubeFrame(kWidth, kHeight, testing::unitCube());
+    for (auto [asked, made] : cases) {
+        backend.setShadowMapSize(asked);
+        EXPECT_EQ(backend.shadowMapSize(), made);
+        EXPECT_TRUE(backend.ok()) << backend.error();
+        const Rgb centre = at(drawToWindow(backend, frame), kWidth, kWidth / 2, kHeight / 2);
+        EXPECT_GT(centre.r, 150) << asked;  // still lit by the sun
+    }
+}
+
+TEST(ScaledPixels, EachSideIsScaledAndRoundedAndAtLeastOnePixel) {
+    struct Case {
+        PixelSize target;
+        float scale;
+        PixelSize expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f, {1280, 720}}, {{1280, 720}, 0.75f, {960, 540}},
+        {{1280, 720}, 0.5f, {640, 360}},  {{1279, 719}, 0.5f, {640, 360}},
+        {{3, 1}, 0.25f, {1, 1}},          {{1280, 720}, 2.0f, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scaledPixels(c.target, c.scale), c.expected)
+            << c.target.width << "x" << c.target.height << " at " << c.scale;
+    }
+}
+
 // Hard squares on green: one facing the camera, one streak, one mark lying across a normal
 // that faces the camera; each covers where its facing says and no more.
 TEST_P(GlBackend, EffectSquaresFaceTheCameraLieAlongAStreakOrOnTheGround) {

@@ -1,0 +1,38 @@
+#pragma once
+// The 3D view drawn at fewer pixels than its target and stretched over it with a linear
+// filter. A software rasterizer spends nearly all of a frame shading pixels, so three
+// quarters of the width and height costs little more than half. Made on first use and remade
+// only when the size changes; at scale 1, or where the buffer cannot be made, it stays off and
+// the view is drawn straight into the target.
+#include "platform/render/PixelSize.h"
+
+namespace cr {
+
+// The view's pixels at `scale` of `target`, each side at least one pixel.
+PixelSize scaledPixels(PixelSize target, float scale);
+
+class GlScaledView {
+public:
+    GlScaledView() = default;
+    GlScaledView(const GlScaledView&) = delete;
+    GlScaledView& operator=(const GlScaledView&) = delete;
+    ~GlScaledView();
+
+    // The framebuffer to draw the view into, of `pixels`, for `target`; 0 when it cannot be
+    // made (then draw into the target itself).
+    unsigned begin(unsigned target, PixelSize pixels);
+    // Stretches the view over the whole of `target`, of `targetPixels`.
+    void finish(unsigned target, PixelSize targetPixels);
+
+private:
+    void release();
+
+    PixelSize size_{};
+    bool alpha_ = true;  // the phone dialect copies only between buffers of one format
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace cr
