@@ -43,6 +43,8 @@ struct DrawBatch {
     ImageRef steepTexture;
     bool castShadows = true;
     std::vector<Mat4> instances;  // world matrices
+    // Squared distance from the camera to the nearest instance's bounds: the opaque order.
+    float nearest = 0;
 };
 
 enum class BillboardFacing : std::uint8_t {
@@ -87,7 +89,7 @@ struct CameraView {
 
 struct RenderPass {
     CameraView camera;
-    std::vector<DrawBatch> opaque;       // sorted by key
+    std::vector<DrawBatch> opaque;       // near to far, so hidden pixels are not shaded
     std::vector<DrawBatch> transparent;  // far to near
     std::vector<Billboard> billboards;
     std::vector<WorldText> texts;

@@ -90,7 +90,7 @@ private:
     };
     struct DrawItem {
         std::uint64_t key;
-        float distance;  // squared, from the camera: transparent order
+        float distance;  // squared, from the camera: opaque and transparent order
         std::uint32_t order;
         const Mat4* world;
     };

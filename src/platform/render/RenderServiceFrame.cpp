@@ -1,7 +1,8 @@
 // The frame: the last draw's culling turned into flat sorted lists per camera, opaque batches
-// by key (one instanced batch per run of equal keys), transparent ones far to near, then the
-// billboards and world texts. Built at most once per draw, and only when it is read or handed
-// to a backend.
+// (one instanced batch per run of equal keys) near to far by their nearest instance,
+// transparent ones far to near, then the billboards and world texts. Lit opaque things wholly
+// beyond the fog's end are left out: they would be drawn in the fog's colour alone. Built at most
+// once per draw, and only when it is read or handed to a backend.
 #include "platform/render/RenderService.h"
 
 #include <algorithm>
@@ -19,6 +20,21 @@ namespace {
 
 bool isTransparent(const Material& material) {
     return material.transparent;
+}
+
+// Squared distance from `point` to the nearest point of `box`; 0 inside it.
+float nearestSquared(const Bounds& box, Vec3 point) {
+    auto gap = [](float p, float low, float high) {
+        return p < low ? low - p : (p > high ? p - high : 0.0f);
+    };
+    const Vec3 d{gap(point.x, box.min.x, box.max.x), gap(point.y, box.min.y, box.max.y),
+                 gap(point.z, box.min.z, box.max.z)};
+    return d.lengthSquared();
+}
+
+// Unlit materials and water take no fog, so they show at any distance.
+bool fogHides(const Material& material, float nearest, float fogEndSquared) {
+    return nearest > fogEndSquared && !material.unlit && !material.water;
 }
 
 }  // namespace
@@ -145,6 +161,9 @@ void RenderService::lookUpLook(std::size_t i) {
 void RenderService::buildPass(RenderPass& pass) {
     const CameraView& view = pass.camera;
     Frustum frustum(view.projection * view.view);
+    const Environment& air = frame_.environment;
+    const float fogEnd = air.fogEnd > air.fogStart ? air.fogEnd : 1e18f;
+    const float fogEndSquared = fogEnd * fogEnd;
     opaqueItems_.clear();
     transparentItems_.clear();
     for (std::size_t i = 0; i < renderers_.size(); ++i) {
@@ -157,6 +176,10 @@ void RenderService::buildPass(RenderPass& pass) {
         }
         DrawItem item{keys_[i], 0, static_cast<std::uint32_t>(i), &cache.world};
         if (drawable_[i] == 1) {
+            item.distance = nearestSquared(cache.bounds, view.position);
+            if (fogHides(cache.material, item.distance, fogEndSquared)) {
+                continue;
+            }
             opaqueItems_.push_back(item);
         } else {
             item.distance = (cache.bounds.center() - view.position).lengthSquared();
@@ -167,11 +190,16 @@ void RenderService::buildPass(RenderPass& pass) {
     for (std::size_t b = 0; b < batches_.size(); ++b) {
         const StaticBatch& batch = *batches_[b];
         for (const StaticBatch::Part& part : batch.parts_) {
-            if (!frustum.intersects(transformBounds(batchWorlds_[b], part.mesh->bounds))) {
+            const Bounds bounds = transformBounds(batchWorlds_[b], part.mesh->bounds);
+            if (!frustum.intersects(bounds)) {
                 continue;
             }
-            opaqueItems_.push_back({sortKey(part.materialId, part.meshId, part.castShadows), 0,
-                                    order++, &batchWorlds_[b]});
+            const float nearest = nearestSquared(bounds, view.position);
+            if (fogHides(part.material, nearest, fogEndSquared)) {
+                continue;
+            }
+            opaqueItems_.push_back({sortKey(part.materialId, part.meshId, part.castShadows),
+                                    nearest, order++, &batchWorlds_[b]});
         }
     }
 
@@ -183,6 +211,8 @@ void RenderService::buildPass(RenderPass& pass) {
                   return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
               });
     emitBatches(opaqueItems_, pass.opaque);
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const DrawBatch& a, const DrawBatch& b) { return a.nearest < b.nearest; });
     emitBatches(transparentItems_, pass.transparent);
     gatherBillboards(frustum, pass);
     gatherTexts(frustum, pass);
@@ -201,8 +231,10 @@ void RenderService::emitBatches(std::vector<DrawItem>& items, std::vector<DrawBa
         batch.texture = material.texture;
         batch.steepTexture = material.steepTexture;
         batch.castShadows = (key & 1u) != 0;
+        batch.nearest = items[i].distance;
         for (; i < items.size() && items[i].key == key; ++i) {
             batch.instances.push_back(*items[i].world);
+            batch.nearest = std::min(batch.nearest, items[i].distance);
         }
         out.push_back(std::move(batch));
     }

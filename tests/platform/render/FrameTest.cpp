@@ -72,9 +72,64 @@ TEST_F(FrameTest, EachColourAndEachMeshIsABatchOfItsOwn) {
     }
     EXPECT_EQ(red, 5);
     EXPECT_EQ(blue, 5);
-    // Opaque batches come sorted by key.
+    // One batch per key, whatever the order.
     for (std::size_t i = 1; i < pass().opaque.size(); ++i) {
-        EXPECT_LT(pass().opaque[i - 1].sortKey, pass().opaque[i].sortKey);
+        EXPECT_NE(pass().opaque[i - 1].sortKey, pass().opaque[i].sortKey);
+    }
+}
+
+TEST_F(FrameTest, OpaqueBatchesComeNearToFarByTheirNearestInstance) {
+    camera();
+    const Color green{0, 1, 0, 1};
+    // Red has the farthest and, with one cube, the nearest of all; blue sits between.
+    cube({0, 0, 50}, kRed);
+    cube({0, 0, 5}, kRed);
+    cube({1, 0, 20}, kBlue);
+    cube({-1, 0, 30}, green);
+    cube({2, 0, 12}, kBlue);
+    frames();
+    ASSERT_EQ(pass().opaque.size(), 3u);
+    EXPECT_EQ(pass().opaque[0].material.color, kRed);
+    EXPECT_EQ(pass().opaque[1].material.color, kBlue);
+    EXPECT_EQ(pass().opaque[2].material.color, green);
+    // Squared distance to the nearest corner or face of the nearest cube (a metre across).
+    EXPECT_FLOAT_EQ(pass().opaque[0].nearest, 4.5f * 4.5f);
+    EXPECT_FLOAT_EQ(pass().opaque[2].nearest, 0.5f * 0.5f + 29.5f * 29.5f);
+}
+
+TEST_F(FrameTest, LitOpaqueThingsWhollyBeyondTheFogsEndAreLeftOut) {
+    struct Case {
+        const char* name;
+        float z;      // the cube's centre ahead of the camera
+        float depth;  // its size along the view
+        bool unlit;
+        bool water;
+        bool transparent;
+        bool drawn;
+    };
+    const float end = Environment{}.fogEnd;
+    const Case cases[] = {
+        {"lit, its near face inside the fog", end + 0.4f, 1, false, false, false, true},
+        {"lit, wholly beyond", end + 0.6f, 1, false, false, false, false},
+        {"lit, long, reaching back inside", end + 100, 250, false, false, false, true},
+        {"unlit, beyond: takes no fog", end + 50, 1, true, false, false, true},
+        {"water, beyond: takes no fog", end + 50, 1, false, true, false, true},
+        {"transparent, beyond: drawn as before", end + 50, 1, false, false, true, true},
+    };
+    camera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer& r = cube({0, 0, c.z}, kRed, c.name);
+        r.transform().setLocalScale({1, 1, c.depth});
+        r.materials[0].unlit = c.unlit;
+        r.materials[0].water = c.water;
+        r.materials[0].transparent = c.transparent;
+        frames();
+        const auto drawn =
+            c.transparent ? static_cast<int>(pass().transparent.size()) : opaqueInstances();
+        EXPECT_EQ(drawn, c.drawn ? 1 : 0);
+        scene().destroy(r.gameObject());
+        frames();
     }
 }
 
