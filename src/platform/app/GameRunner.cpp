@@ -31,6 +31,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/input/PadBindings.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/SettingsTool.h"
@@ -196,6 +197,71 @@ struct WindowDrawing {
     FrameDrawing& screen;
     FrameDrawing::Overlays overlays;
     AdOverlayView& ads;  // its close button takes taps
+    GraphicsLevel graphics = GraphicsLevel::Automatic;
+};
+
+// The stored graphics setting; a value that is no level reads as automatic.
+GraphicsLevel storedGraphicsLevel(const SettingsStore& store, Log& log) {
+    const int stored =
+        store.getInt(kGraphicsQualityKey, static_cast<int>(GraphicsLevel::Automatic));
+    if (auto level = graphicsLevelFromStored(stored)) {
+        return *level;
+    }
+    log.warning(std::string(kGraphicsQualityKey) + " is " + std::to_string(stored) +
+                ", which is no graphics level (0 to 3): automatic is used");
+    return GraphicsLevel::Automatic;
+}
+
+// The window's detail as the graphics setting chooses it, and the readout F3 puts in the
+// window's title: frames a second and the level drawn at, once a second.
+class WindowQuality {
+public:
+    WindowQuality(GameWindow& window, FrameDrawing& screen, GraphicsLevel level)
+        : window_(window), screen_(screen), governor_(level) {
+        apply();
+    }
+    // The work of one drawn frame, in seconds, and the wall time since the last.
+    void frame(double workSeconds, double wallSeconds, bool toggleReadout) {
+        if (governor_.frame(workSeconds)) {
+            apply();
+        }
+        if (toggleReadout) {
+            readout_ = !readout_;
+            if (!readout_) {
+                window_.setTitle("Checkpoint Rush");
+            }
+            shownFrames_ = 0;
+            shownSeconds_ = 0;
+        }
+        if (!readout_) {
+            return;
+        }
+        ++shownFrames_;
+        shownSeconds_ += wallSeconds;
+        if (shownSeconds_ >= 1.0) {
+            const GraphicsDetail d = governor_.detail();
+            const long fps = std::lround(static_cast<double>(shownFrames_) / shownSeconds_);
+            window_.setTitle("Checkpoint Rush - " + std::to_string(fps) + " fps, " +
+                             std::string(graphicsLevelName(governor_.level())) + ", scale " +
+                             std::to_string(static_cast<int>(std::lround(d.renderScale * 100))) +
+                             "%");
+            shownFrames_ = 0;
+            shownSeconds_ = 0;
+        }
+    }
+
+private:
+    void apply() {
+        const GraphicsDetail d = governor_.detail();
+        screen_.setDetail(d.renderScale, d.shadowMapSize);
+    }
+
+    GameWindow& window_;
+    FrameDrawing& screen_;
+    QualityGovernor governor_;
+    bool readout_ = false;
+    int shownFrames_ = 0;
+    double shownSeconds_ = 0;
 };
 
 // The frame the render service drew last, when there is one.
@@ -249,6 +315,7 @@ int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowF
     const Clock::time_point start = last;
     double replayedSeconds = 0;  // the recording's clock, from the first frame
     int undrawn = 0;
+    WindowQuality quality(*window, drawing->screen, drawing->graphics);
     while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine) &&
            !stopSignalled) {
         if (!windowFeedsInput) {
@@ -293,6 +360,8 @@ int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowF
             // swap.
             takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
             window->present();
+            quality.frame(std::chrono::duration<double>(Clock::now() - now).count(), realSeconds,
+                          engine.get<Input>().getKeyDown(Key::F3));
             if (pacing.frameDelayMs > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(pacing.frameDelayMs));
             }
@@ -528,7 +597,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     };
     std::optional<WindowDrawing> drawing;
     if (window) {
-        drawing.emplace(WindowDrawing{window->drawing(), overlays, adView});
+        drawing.emplace(WindowDrawing{window->drawing(), overlays, adView,
+                                      storedGraphicsLevel(game.store, log)});
     }
     const WindowPacing pacing{script.get(), options.frameDelayMs};
     int code = runLoop(engine, game, window.get(), !script && !autoplay, limits,

@@ -27,6 +27,10 @@ public:
     bool ok() const override { return backend_.ok() && painter_.ok(); }
     const std::string& error() const override { return backend_.error(); }
     GlRenderBackend& backend() override { return backend_; }
+    void setDetail(float renderScale, int shadowMapSize) override {
+        backend_.setRenderScale(renderScale);
+        backend_.setShadowMapSize(shadowMapSize);
+    }
     GlUiPainter& painter() { return painter_; }
 
     // Before the tick: the window's framebuffer, cleared, for the 3D view to be drawn into.

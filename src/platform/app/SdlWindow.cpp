@@ -44,4 +44,8 @@ void SdlWindow::setSleepAllowed(bool allowed) {
     allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
 }
 
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(gl_->window(), title.c_str());
+}
+
 }  // namespace cr

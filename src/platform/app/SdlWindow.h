@@ -27,6 +27,7 @@ public:
     void toggleFullScreen();
     bool fullScreen() const { return fullScreen_; }
     void setSleepAllowed(bool allowed);
+    void setTitle(const std::string& title);
     void present() { gl_->swap(); }
     // Whether presenting waits for the display; if not, the caller paces frames.
     bool vsync() const { return gl_->vsync(); }

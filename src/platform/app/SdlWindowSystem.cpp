@@ -27,6 +27,7 @@ public:
     void resize(ScreenSize size, bool fullScreen) override { window_->resize(size, fullScreen); }
     void toggleFullScreen() override { window_->toggleFullScreen(); }
     void setSleepAllowed(bool allowed) override { window_->setSleepAllowed(allowed); }
+    void setTitle(const std::string& title) override { window_->setTitle(title); }
     void present() override { window_->present(); }
     InputSource& input() override { return input_; }
     bool closeRequested() const override { return input_.closeRequested(); }
@@ -55,6 +56,9 @@ public:
     bool ok() const override { return drawing_.ok(); }
     const std::string& error() const override { return drawing_.error(); }
     RenderBackend& backend() override { return drawing_.backend(); }
+    void setDetail(float renderScale, int shadowMapSize) override {
+        drawing_.setDetail(renderScale, shadowMapSize);
+    }
     void beginFrame(PixelSize drawable) override { drawing_.beginFrame(drawable); }
     void drawOverlays(const Overlays& overlays, Vec2 screen, PixelSize drawable) override {
         drawing_.drawOverlays(overlays, screen, drawable);

@@ -34,6 +34,9 @@ public:
     virtual bool ok() const = 0;
     virtual const std::string& error() const = 0;
     virtual RenderBackend& backend() = 0;
+    // What the 3D view draws at from the next frame: its share of the window's pixels a side
+    // and the shadow map's pixels a side.
+    virtual void setDetail(float renderScale, int shadowMapSize) = 0;
     // Before the tick: the framebuffer, cleared, for the 3D view to be drawn into.
     virtual void beginFrame(PixelSize drawable) = 0;
     // After the tick.
@@ -53,6 +56,7 @@ public:
     virtual void resize(ScreenSize size, bool fullScreen) = 0;
     virtual void toggleFullScreen() = 0;
     virtual void setSleepAllowed(bool allowed) = 0;
+    virtual void setTitle(const std::string& title) = 0;
     virtual void present() = 0;
     // The window's keys, pointer and touches; read every frame for its close button too.
     virtual InputSource& input() = 0;
@@ -90,7 +94,7 @@ inline bool displayNamed() {
 
 // The module's one entry point; the number changes whenever these interfaces do, so a module
 // left over from another build is refused instead of called wrongly.
-#define CR_WINDOW_MODULE_ENTRY "crWindowSystemV1"
+#define CR_WINDOW_MODULE_ENTRY "crWindowSystemV2"
 using WindowModuleEntry = WindowSystem* (*)();
 
 // Loads the window module beside the running executable (never from a search path or the
