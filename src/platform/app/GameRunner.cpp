@@ -90,6 +90,11 @@ int runSettingsToolOnTerminal(const std::vector<std::string>& args, Log& log) {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr float kLongestWindowFrame = 0.1f;
 constexpr double kWindowFrameSeconds = 1.0 / 60.0;  // when vsync does not pace the loop
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageRun = true;  // the web page: its frame callback runs the loop
+#else
+constexpr bool kPageRun = false;
+#endif
 
 std::filesystem::path contentRoot() {
     if (const char* fromEnv = std::getenv("CHECKPOINT_RUSH_CONTENT"); fromEnv && *fromEnv) {
@@ -286,103 +291,46 @@ void takeCaptures(Engine& engine, GameServices& game, FrameDrawing* drawing,
     }
 }
 
-// How a window's frames are timed. A normal run steps by the real time of each frame; a
-// replay steps by the times it was recorded with, so it plays the same drive at any frame
-// rate, and keeps to the recording's clock by leaving frames undrawn when it falls behind.
-struct WindowPacing {
-    const ScriptedInput* replay = nullptr;
-    int frameDelayMs = 0;  // more wait in every drawn frame, as a slow machine's drawing
-};
-
 // A replay behind the wall clock leaves at most this many frames in a row undrawn, so a
 // machine too slow to keep up still shows the drive.
 constexpr int kMostUndrawnFrames = 4;
 
-int runLoop(Engine& engine, GameServices& game, GameWindow* window, bool windowFeedsInput,
-            const RunLimits& limits, const WindowDrawing* drawing, const WindowPacing& pacing) {
+// One frame in the window: its events, the tick, then, when `drawn`, the overlays, the
+// captures and the swap.
+void windowFrame(Engine& engine, GameServices& game, GameWindow& window, bool windowFeedsInput,
+                 const WindowDrawing& drawing, float seconds, bool drawn) {
     App& app = game.app;
-    if (window == nullptr || drawing == nullptr) {
-        while (!engine.quitRequested() && !limits.reached(engine) && !stopSignalled) {
-            const long frame = static_cast<long>(engine.time().frameCount());
-            engine.tick(pacing.replay != nullptr ? pacing.replay->frameSeconds(frame)
-                                                 : kHeadlessFrameSeconds);
-            takeCaptures(engine, game, nullptr, {}, {}, {});
-        }
-        return 0;
+    if (!windowFeedsInput) {
+        // A replay feeds the game; the window's own events are still read for its close
+        // button.
+        window.input().poll(engine.time().frameCount());
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    const Clock::time_point start = last;
-    double replayedSeconds = 0;  // the recording's clock, from the first frame
-    int undrawn = 0;
-    WindowQuality quality(*window, drawing->screen, drawing->graphics);
-    while (!engine.quitRequested() && !window->closeRequested() && !limits.reached(engine) &&
-           !stopSignalled) {
-        if (!windowFeedsInput) {
-            // A replay feeds the game; the window's own events are still read for its close
-            // button.
-            window->input().poll(engine.time().frameCount());
-        }
-        const Clock::time_point now = Clock::now();
-        const float realSeconds = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (auto request = app.takeResolutionRequest()) {
-            window->resize(*request, app.fullScreenRequested());
-        }
-        window->setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
-        // The canvas and the view follow the window as it is resized.
-        app.setScreenSize(window->size());
-        const PixelSize drawable = window->drawableSize();
-        float seconds = std::min(realSeconds, kLongestWindowFrame);
-        bool drawn = true;
-        if (pacing.replay != nullptr) {
-            seconds = pacing.replay->frameSeconds(static_cast<long>(engine.time().frameCount()));
-            const double behind =
-                std::chrono::duration<double>(now - start).count() - replayedSeconds;
-            drawn = behind < seconds || undrawn >= kMostUndrawnFrames;
-            undrawn = drawn ? 0 : undrawn + 1;
-            replayedSeconds += seconds;
-        }
-        if (drawn) {
-            drawing->screen.beginFrame(drawable);
-        } else {
-            game.render.setBackend(nullptr);  // the game goes on as it would, unseen
-        }
-        engine.tick(seconds);
-        if (engine.get<Input>().getKeyDown(Key::F11)) {
-            window->toggleFullScreen();
-        }
-        const Vec2 screen = screenVector(app.screenSize());
-        drawing->ads.handleInput(engine.get<Input>(), screen);
-        if (drawn) {
-            drawing->screen.drawOverlays(drawing->overlays, screen, drawable);
-            // The offscreen driver's window has a single buffer: captures read before the
-            // swap.
-            takeCaptures(engine, game, &drawing->screen, drawing->overlays, screen, drawable);
-            window->present();
-            quality.frame(std::chrono::duration<double>(Clock::now() - now).count(), realSeconds,
-                          engine.get<Input>().getKeyDown(Key::F3));
-            if (pacing.frameDelayMs > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(pacing.frameDelayMs));
-            }
-        } else if (drawing->screen.ok()) {
-            game.render.setBackend(&drawing->screen.backend());
-        }
-        if (pacing.replay != nullptr) {
-            // Never ahead of the recording's clock.
-            std::this_thread::sleep_until(start +
-                                          std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(replayedSeconds)));
-            continue;
-        }
-        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-        if (spent < kWindowFrameSeconds) {
-            // Whole milliseconds, as the frame pacing always slept.
-            std::this_thread::sleep_for(std::chrono::milliseconds(
-                static_cast<long>((kWindowFrameSeconds - spent) * 1000.0)));
-        }
+    if (auto request = app.takeResolutionRequest()) {
+        window.resize(*request, app.fullScreenRequested());
     }
-    return 0;
+    window.setSleepAllowed(app.sleepTimeout() != App::kNeverSleep);
+    // The canvas and the view follow the window as it is resized.
+    app.setScreenSize(window.size());
+    const PixelSize drawable = window.drawableSize();
+    if (drawn) {
+        drawing.screen.beginFrame(drawable);
+    } else {
+        game.render.setBackend(nullptr);  // the game goes on as it would, unseen
+    }
+    engine.tick(seconds);
+    if (engine.get<Input>().getKeyDown(Key::F11)) {
+        window.toggleFullScreen();
+    }
+    const Vec2 screen = screenVector(app.screenSize());
+    drawing.ads.handleInput(engine.get<Input>(), screen);
+    if (drawn) {
+        drawing.screen.drawOverlays(drawing.overlays, screen, drawable);
+        // The offscreen driver's window has a single buffer: captures read before the swap.
+        takeCaptures(engine, game, &drawing.screen, drawing.overlays, screen, drawable);
+        window.present();
+    } else if (drawing.screen.ok()) {
+        game.render.setBackend(&drawing.screen.backend());
+    }
 }
 
 // The last frame again, written to `path`: in the window's context, or headless in an
@@ -428,7 +376,61 @@ bool writeFinalScreenshot(const std::string& path, Engine& engine, GameServices&
 
 }  // namespace
 
-int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
+// Everything a run holds from its start to its summary, in one place, so that a host that owns
+// the loop (the web page's frame callback) can step it a frame at a time.
+struct GameRun::State {
+    explicit State(GameSetup gameSetup) : setup(std::move(gameSetup)) {}
+
+    GameSetup setup;  // a copy: the page's run outlives the caller's
+    Options options;
+    Log log;
+    std::filesystem::path content;
+    std::unique_ptr<ScriptedInput> script;
+    std::unique_ptr<GameWindow> window;
+    WindowSystem* windowSystem = nullptr;
+    InputRecorder recorder;
+    std::optional<GameServices> game;  // made once the settings are known; goes before them
+    std::unique_ptr<AutoplaySource> autoplay;
+    std::optional<AdOverlayView> adView;
+    FrameDrawing::Overlays overlays;
+    std::optional<WindowDrawing> drawing;
+    std::optional<WindowQuality> quality;  // with a window: its detail and the F3 readout
+    RunLimits limits;
+    // How a window's frames are timed. A normal run steps by the real time of each frame; a
+    // replay steps by the times it was recorded with, so it plays the same drive at any frame
+    // rate, and on the desktop keeps to the recording's clock by leaving frames undrawn when
+    // it falls behind.
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point last;
+    double replayedSeconds = 0;  // the recording's clock, from the first frame
+    int undrawn = 0;
+};
+
+GameRun::GameRun(const GameSetup& setup) : state_(std::make_unique<State>(setup)) {}
+
+GameRun::~GameRun() = default;
+
+bool GameRun::windowed() const {
+    return state_->drawing.has_value();
+}
+
+Engine& GameRun::engine() {
+    return state_->game->engine;
+}
+
+std::unique_ptr<GameRun> GameRun::start(const std::vector<std::string>& args,
+                                        const GameSetup& setup, int& exitCode) {
+    std::unique_ptr<GameRun> run(new GameRun(setup));
+    exitCode = run->prepare(args);
+    if (exitCode >= 0) {
+        return nullptr;
+    }
+    return run;
+}
+
+int GameRun::prepare(const std::vector<std::string>& args) {
+    State& run = *state_;
+    const GameSetup& setup = run.setup;
     keepFreedMemory();
     ParsedOptions parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -436,7 +438,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         say(stderr, usageText());
         return 2;
     }
-    const Options& options = parsed.options;
+    run.options = parsed.options;
+    const Options& options = run.options;
     if (options.recordFile) {
         if (std::string problem = checkRecordPath(*options.recordFile); !problem.empty()) {
             complain(problem);
@@ -451,7 +454,7 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         complain("--autoplay: this build has no player to run");
         return 2;
     }
-    Log log;
+    Log& log = run.log;
     log.setEchoLevel(options.logLevel);
     if (options.settingsArgs) {
         return runSettingsToolOnTerminal(*options.settingsArgs, log);
@@ -462,7 +465,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     std::filesystem::path dataDir =
         options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataFolder();
     log.openFile(dataDir / "checkpoint-rush.log");
-    std::filesystem::path content = contentRoot();
+    run.content = contentRoot();
+    const std::filesystem::path& content = run.content;
     std::string error;
     BuildList buildList = BuildList::load(content / "build.json", error);
     if (!error.empty()) {
@@ -490,37 +494,34 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
 
-    std::unique_ptr<ScriptedInput> script;
     if (options.inputFile) {
         TimelineResult timeline = ScriptedInput::load(*options.inputFile);
         if (!timeline.ok()) {
             complain(timeline.error);
             return 2;
         }
-        script = std::make_unique<ScriptedInput>(std::move(timeline.timeline),
-                                                 std::move(timeline.frameTimes));
+        run.script = std::make_unique<ScriptedInput>(std::move(timeline.timeline),
+                                                     std::move(timeline.frameTimes));
     }
 
     // The window module is loaded only here, when a display is there to open a window on.
-    std::unique_ptr<GameWindow> window;
-    WindowSystem* windowSystem = nullptr;
     const ScreenSize requestedSize =
         options.size ? ScreenSize{options.size->width, options.size->height} : ScreenSize{};
     if (!options.headless) {
         if (!displayNamed()) {
             log.warning("no display; running headless");
-        } else if ((windowSystem = loadWindowSystem(error)) == nullptr) {
+        } else if ((run.windowSystem = loadWindowSystem(error)) == nullptr) {
             log.warning(error + "; running headless");
         } else {
-            window =
-                windowSystem->openWindow("Checkpoint Rush", requestedSize, log, content, error);
-            if (!window) {
+            run.window =
+                run.windowSystem->openWindow("Checkpoint Rush", requestedSize, log, content, error);
+            if (!run.window) {
                 log.warning(error + "; running headless");
             }
         }
     }
+    GameWindow* window = run.window.get();
 
-    InputRecorder recorder;
     GameServicesSettings settings;
     settings.contentRoot = content;
     settings.settingsFile = settingsFileIn(dataDir);
@@ -528,21 +529,20 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     settings.seed = options.seed;
     settings.audioOutput = window ? AudioOutput::Device : AudioOutput::Silent;
     if (window) {
-        settings.audioDevice = [windowSystem](std::string& why) {
+        settings.audioDevice = [windowSystem = run.windowSystem](std::string& why) {
             return windowSystem->openAudio(why);
         };
     }
-    settings.inputSource = script   ? static_cast<InputSource*>(script.get())
-                           : window ? &window->input()
-                                    : nullptr;
-    settings.inputRecorder = options.recordFile ? &recorder : nullptr;
+    settings.inputSource = run.script ? static_cast<InputSource*>(run.script.get())
+                           : window   ? &window->input()
+                                      : nullptr;
+    settings.inputRecorder = options.recordFile ? &run.recorder : nullptr;
     settings.keyBindings = std::move(keys.bindings);
     settings.padBindings = std::move(pad.bindings);
     settings.registerComponents = setup.registerComponents;
-    GameServices game(log, std::move(settings));
+    GameServices& game = run.game.emplace(log, std::move(settings));
     Engine& engine = game.engine;
     SceneManager& scenes = game.scenes;
-    std::unique_ptr<AutoplaySource> autoplay;
     if (options.autoplay) {
         AutoplayRequest request;
         request.levels = options.levels;
@@ -550,22 +550,21 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
             say(stdout, std::string(line) + "\n");
             std::fflush(stdout);
         };
-        autoplay = setup.makeAutoplay(game, request, error);
-        if (!autoplay) {
+        run.autoplay = setup.makeAutoplay(game, request, error);
+        if (!run.autoplay) {
             complain(error);
             engine.shutdown();
             return 2;
         }
         // It plays as a recording would: through the feed, so --record keeps its events.
-        game.inputFeed.setSource(autoplay.get());
+        game.inputFeed.setSource(run.autoplay.get());
     }
     game.app.setScreenSize(window ? window->size() : requestedSize);
     if (window) {
         // Only addresses the app has already checked as http(s) get here; the window hands
         // them to the desktop's browser without a shell.
-        GameWindow* shown = window.get();
-        game.app.setUrlOpener([&log, shown](const std::string& url) {
-            if (std::string why; !shown->openUrl(url, why)) {
+        game.app.setUrlOpener([&log, window](const std::string& url) {
+            if (std::string why; !window->openUrl(url, why)) {
                 log.warning("cannot open " + url + ": " + why);
             }
         });
@@ -582,39 +581,111 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         return 2;
     }
     // A replay is stepped by its recorded times, in a window as headless: counted in frames
-    // when those are all the fixed headless frame, as a headless run is.
-    const bool fixedStep = script ? script->frameTimes().allDefault() : !window;
-    RunLimits limits{options.seconds, options.frames, fixedStep, autoplay.get()};
-    if (script && options.stopAfterInput) {
+    // when those are all the fixed headless frame, as a headless run is. The page steps the
+    // autoplay by that fixed frame too, so that it plays as the headless game does.
+    const bool fixedStep =
+        run.script ? run.script->frameTimes().allDefault() : !window || (kPageRun && run.autoplay);
+    run.limits = RunLimits{options.seconds, options.frames, fixedStep, run.autoplay.get()};
+    if (run.script && options.stopAfterInput) {
         // A last event in the largest frame there is: the frame count cannot go past it.
-        const long last = script->lastFrame();
-        const long end = last < std::numeric_limits<long>::max() ? last + 1 : last;
-        limits.frames = limits.frames ? std::min(*limits.frames, end) : end;
+        const long lastEvent = run.script->lastFrame();
+        const long end = lastEvent < std::numeric_limits<long>::max() ? lastEvent + 1 : lastEvent;
+        run.limits.frames = run.limits.frames ? std::min(*run.limits.frames, end) : end;
     }
-    AdOverlayView adView(game.ads);
-    const FrameDrawing::Overlays overlays = [&](UiPainter& painter, Vec2 screen) {
-        paintOverlays(game.ui, engine.scene(), adView, painter, screen);
+    AdOverlayView& adView = run.adView.emplace(game.ads);
+    run.overlays = [&game, &adView](UiPainter& painter, Vec2 screen) {
+        paintOverlays(game.ui, game.engine.scene(), adView, painter, screen);
     };
-    std::optional<WindowDrawing> drawing;
     if (window) {
-        drawing.emplace(WindowDrawing{window->drawing(), overlays, adView,
-                                      storedGraphicsLevel(game.store, log)});
+        run.drawing.emplace(WindowDrawing{window->drawing(), run.overlays, adView,
+                                          storedGraphicsLevel(game.store, log)});
+        run.quality.emplace(*window, run.drawing->screen, run.drawing->graphics);
     }
-    const WindowPacing pacing{script.get(), options.frameDelayMs};
-    int code = runLoop(engine, game, window.get(), !script && !autoplay, limits,
-                       drawing ? &*drawing : nullptr, pacing);
+    run.start = run.last = std::chrono::steady_clock::now();
+    return -1;
+}
+
+bool GameRun::frame() {
+    using Clock = std::chrono::steady_clock;
+    State& run = *state_;
+    Engine& engine = run.game->engine;
+    GameWindow* window = run.window.get();
+    if (engine.quitRequested() || run.limits.reached(engine) || stopSignalled ||
+        (window != nullptr && window->closeRequested())) {
+        return false;
+    }
+    const ScriptedInput* replay = run.script.get();
+    const long frameNumber = static_cast<long>(engine.time().frameCount());
+    if (!run.drawing) {
+        engine.tick(replay != nullptr ? replay->frameSeconds(frameNumber) : kHeadlessFrameSeconds);
+        takeCaptures(engine, *run.game, nullptr, {}, {}, {});
+        return true;
+    }
+    const Clock::time_point now = Clock::now();
+    const float realSeconds = std::chrono::duration<float>(now - run.last).count();
+    float seconds = std::min(realSeconds, kLongestWindowFrame);
+    run.last = now;
+    bool drawn = true;
+    if (replay != nullptr) {
+        seconds = replay->frameSeconds(frameNumber);
+        // The page draws every frame its browser asks for; it is never behind.
+        if constexpr (!kPageRun) {
+            const double behind =
+                std::chrono::duration<double>(now - run.start).count() - run.replayedSeconds;
+            drawn = behind < seconds || run.undrawn >= kMostUndrawnFrames;
+            run.undrawn = drawn ? 0 : run.undrawn + 1;
+        }
+        run.replayedSeconds += seconds;
+    } else if (run.limits.fixedStep) {
+        seconds = kHeadlessFrameSeconds;
+    }
+    windowFrame(engine, *run.game, *window, !run.script && !run.autoplay, *run.drawing, seconds,
+                drawn);
+    if (drawn) {
+        run.quality->frame(std::chrono::duration<double>(Clock::now() - now).count(), realSeconds,
+                           engine.get<Input>().getKeyDown(Key::F3));
+    }
+    if constexpr (!kPageRun) {
+        // The browser paces the page's frames; the desktop's are paced here.
+        if (drawn && run.options.frameDelayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(run.options.frameDelayMs));
+        }
+        if (replay != nullptr) {
+            // Never ahead of the recording's clock.
+            std::this_thread::sleep_until(run.start +
+                                          std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(run.replayedSeconds)));
+            return true;
+        }
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        if (spent < kWindowFrameSeconds) {
+            // Whole milliseconds, as the frame pacing always slept.
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                static_cast<long>((kWindowFrameSeconds - spent) * 1000.0)));
+        }
+    }
+    return true;
+}
+
+int GameRun::finish(int code) {
+    State& run = *state_;
+    GameServices& game = *run.game;
+    Engine& engine = game.engine;
+    const Options& options = run.options;
+    WindowDrawing* drawing = run.drawing ? &*run.drawing : nullptr;
     if (options.screenshotFile &&
-        !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing ? &*drawing : nullptr,
-                              window.get(), overlays, content, log)) {
+        !writeFinalScreenshot(*options.screenshotFile, engine, game, drawing, run.window.get(),
+                              run.overlays, run.content, run.log)) {
         code = 1;
     }
     game.render.setBackend(nullptr);  // the drawing goes before the services do
-    const nlohmann::json summary = takeSummary(engine, scenes, setup, fixedStep);
+    const nlohmann::json summary =
+        takeSummary(engine, game.scenes, run.setup, run.limits.fixedStep);
     engine.shutdown();
     // Said by the store when it first failed; the exit code tells a script afterwards.
     const bool progressLost = game.store.isDirty();
     if (options.recordFile) {
-        SaveResult saved = recorder.save(*options.recordFile);
+        SaveResult saved = run.recorder.save(*options.recordFile);
         if (!saved.ok()) {
             complain(saved.error);
             code = code == 0 ? 1 : code;
@@ -622,8 +693,8 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
     }
     say(stdout, summary.dump() + "\n");
     std::fflush(stdout);
-    if (autoplay) {
-        if (const std::optional<AutoplayEnd> end = autoplay->end(); end && end->exitCode != 0) {
+    if (run.autoplay) {
+        if (const std::optional<AutoplayEnd> end = run.autoplay->end(); end && end->exitCode != 0) {
             if (!end->message.empty()) {
                 complain(end->message);
             }
@@ -634,6 +705,22 @@ int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
         code = 1;
     }
     return code;
+}
+
+int runGame(const std::vector<std::string>& args, const GameSetup& setup) {
+    int code = 0;
+    std::unique_ptr<GameRun> run = GameRun::start(args, setup, code);
+    if constexpr (kPageRun) {
+        // The page owns the loop: the run goes on in its frame callback after this returns,
+        // and the page hears the exit code at the end, also of a run that never started.
+        return runInPage(std::move(run), code);
+    }
+    if (!run) {
+        return code;
+    }
+    while (run->frame()) {
+    }
+    return run->finish(0);
 }
 
 }  // namespace cr

@@ -85,6 +85,9 @@ public:
 // Without a display server SDL may still pick a console or null driver; that is no window a
 // player can see, so only an explicitly chosen driver counts then.
 inline bool displayNamed() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the web page always has its canvas
+#endif
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';

@@ -1,0 +1,205 @@
+// The web build in a real browser: the system's chromium, headless on its software GL, driven
+// through the DevTools protocol. Each case opens the page as a player's browser would, on one
+// browser profile, so the stored settings carry over from case to case as they would for a
+// player, and are checked after the browser itself was closed and started again.
+//   node --test tests/web/web_test.mjs      (after scripts/web --build-only)
+// CR_WEB_PAGE names the page's folder (default build-web/page); CR_WEB_NATIVE the desktop
+// build's binary, whose headless replay the page's is held to.
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {after, before, describe, it} from "node:test";
+import {fileURLToPath} from "node:url";
+
+import puppeteer from "puppeteer-core";
+
+import {startServer} from "./serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const pageDir = process.env.CR_WEB_PAGE || path.join(root, "build-web/page");
+const chromium = process.env.CR_CHROMIUM || "/usr/bin/chromium";
+const screen = {width: 1280, height: 720};
+const runTimeout = 240000;
+
+let server;
+let base;
+let browser;
+let profile;
+let downloads;
+
+async function launch() {
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--no-sandbox", "--autoplay-policy=no-user-gesture-required", "--mute-audio"],
+  });
+}
+
+// Opens the page at `query` and waits for its run to end: the console's lines, the summary
+// (the last JSON line with a frame count) and the exit code. `drive(page)` runs alongside.
+async function runPage(query, {scale = 1, drive = null, mobile = false} = {}) {
+  const page = await browser.newPage();
+  const lines = [];
+  const problems = [];
+  page.on("console", (message) => lines.push(message.text()));
+  page.on("pageerror", (error) => problems.push(error.message));
+  await page.setViewport({...screen, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile});
+  const client = await page.createCDPSession();
+  await client.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+  await page.goto(base + query);
+  const driving = drive ? drive(page, client) : Promise.resolve();
+  await page.waitForFunction(() => window.crExitCode !== undefined,
+                             {timeout: runTimeout, polling: 200});
+  await driving;
+  const code = await page.evaluate(() => window.crExitCode);
+  await page.close();
+  assert.deepEqual(problems, [], "no script errors in the page");
+  const summaries = lines.filter((line) => /^\{.*"frames"/.test(line));
+  return {lines, code, summary: summaries.length ? JSON.parse(summaries.at(-1)) : null};
+}
+
+// The stored settings as the settings tool lists them in the page.
+async function storedSettings() {
+  const {lines, code} = await runPage("?settings=list");
+  assert.equal(code, 0, lines.join("\n"));
+  return lines.filter((line) => !line.startsWith("checkpoint-rush:"));
+}
+
+function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  assert.equal(bytes.subarray(1, 4).toString(), "PNG", `${file} is a PNG`);
+  return {width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20)};
+}
+
+// A finger's tap on the middle of the first pressable button that is named, or whose click
+// passes, one of `names`; waits until one is up.
+async function tapButton(page, client, names, {parent = null} = {}) {
+  const found = await page.waitForFunction(
+    (wanted, under) => {
+      const list = window.Module && window.Module.crControls ? window.Module.crControls() : [];
+      return list.find((button) => (under === null || button.parent === under) &&
+                                   (wanted.includes(button.name) ||
+                                    button.texts.some((text) => wanted.includes(text)))) || null;
+    },
+    {timeout: 60000, polling: 100}, names, parent);
+  const button = await found.jsonValue();
+  const point = {x: button.x + button.width / 2, y: button.y + button.height / 2, id: 1};
+  await client.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  await client.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  return button;
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(pageDir, "checkpoint-rush.wasm")),
+            `no web build in ${pageDir}: run scripts/web --build-only`);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), "cr-web-profile-"));
+  downloads = fs.mkdtempSync(path.join(os.tmpdir(), "cr-web-downloads-"));
+  ({server, url: base} = await startServer(pageDir,
+                                           {mounts: {"/fixtures": path.join(root, "tests/fixtures")}}));
+  await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  for (const folder of [profile, downloads]) {
+    if (folder) {
+      fs.rmSync(folder, {recursive: true, force: true});
+    }
+  }
+});
+
+describe("the page loads", () => {
+  it("sends the program and the content compressed", async () => {
+    for (const name of ["checkpoint-rush.wasm", "checkpoint-rush.data"]) {
+      const response = await fetch(base + name, {headers: {"Accept-Encoding": "gzip"}});
+      assert.equal(response.headers.get("content-encoding"), "gzip", name);
+      await response.arrayBuffer();
+    }
+  });
+
+  it("says why when a recording from another site is asked for", async () => {
+    const page = await browser.newPage();
+    await page.goto(base + "?input=" + encodeURIComponent("http://example.invalid/drive.json"));
+    const text = await page.$eval("#message", (element) => element.textContent);
+    await page.close();
+    assert.equal(text, "input=http://example.invalid/drive.json: only a recording from this " +
+                       "site can be replayed");
+  });
+});
+
+describe("the runner in the page", () => {
+  it("replays the recorded drive to the finish as the desktop build does", async () => {
+    // Half the pixels: the software GL draws the same frames sooner.
+    const {lines, code, summary} = await runPage(
+      "?scene=TestLevel&input=/fixtures/drive_to_finish.json&stop-after-input&size=1280x720",
+      {scale: 0.5});
+    assert.equal(code, 0, lines.join("\n"));
+    const native = process.env.CR_WEB_NATIVE;
+    if (native) {
+      const data = fs.mkdtempSync(path.join(os.tmpdir(), "cr-web-native-"));
+      const out = execFileSync(native, ["--headless", "--scene", "TestLevel", "--input",
+                                        path.join(root, "tests/fixtures/drive_to_finish.json"),
+                                        "--stop-after-input", "--data-dir", data],
+                               {env: {...process.env, CHECKPOINT_RUSH_CONTENT: path.join(root, "content")}});
+      fs.rmSync(data, {recursive: true, force: true});
+      const desktop = JSON.parse(out.toString().trim().split("\n").at(-1));
+      assert.deepEqual(summary, desktop);
+    }
+    assert.equal(summary.finished, true);
+    assert.equal(summary.frames, 2001);
+    assert.equal(summary.scene, "TestLevel");
+  });
+
+  it("writes the level's screenshot as a PNG download of the page's size", async () => {
+    const {lines, code} = await runPage(
+      "?scene=TestLevel&seconds=3&size=1280x720&screenshot=level.png");
+    assert.equal(code, 0, lines.join("\n"));
+    const file = path.join(downloads, "level.png");
+    for (let waited = 0; !fs.existsSync(file) && waited < 10000; waited += 100) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.deepEqual(readPng(file), screen);
+    assert.ok(lines.includes("screenshot: /screenshots/level.png"), lines.join("\n"));
+  });
+});
+
+describe("touch", () => {
+  it("takes a phone's fingers from the splash through the menus to a level", async () => {
+    const pressed = [];
+    const {lines, code, summary} = await runPage("?seconds=120", {
+      mobile: true,
+      drive: async (page, client) => {
+        for (const names of [["OK"], ["Close", "Collect", "Claim"], ["Play"]]) {
+          pressed.push((await tapButton(page, client, names)).name);
+        }
+        pressed.push((await tapButton(page, client, ["1"], {parent: null})).name);
+        await page.waitForFunction(() => window.crExitCode !== undefined || false,
+                                   {timeout: 1000}).catch(() => {});
+        await page.evaluate(() => window.Module.ccall ? null : null);
+      },
+    });
+    assert.equal(code, 0, lines.join("\n"));
+    assert.ok(pressed.length >= 4, pressed.join(", "));
+    assert.match(summary.scene, /^Level/);
+  });
+});
+
+describe("stored settings", () => {
+  it("keep every key through a reload and a closed browser", async () => {
+    const played = await runPage("?autoplay&levels=1");
+    assert.equal(played.code, 0, played.lines.join("\n"));
+    const listed = await storedSettings();
+    assert.ok(listed.some((line) => line.startsWith("Unlock")), listed.join("\n"));
+    assert.deepEqual(await storedSettings(), listed, "after a reload");
+    await browser.close();
+    await launch();
+    assert.deepEqual(await storedSettings(), listed, "after the browser was closed");
+  });
+});
