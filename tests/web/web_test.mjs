@@ -46,7 +46,12 @@ async function runPage(query, {scale = 1, drive = null, mobile = false} = {}) {
   const page = await browser.newPage();
   const lines = [];
   const problems = [];
-  page.on("console", (message) => lines.push(message.text()));
+  // What the program prints (stdout) comes as plain logs; the browser's own notes do not.
+  page.on("console", (message) => {
+    if (message.type() === "log") {
+      lines.push(message.text());
+    }
+  });
   page.on("pageerror", (error) => problems.push(error.message));
   await page.setViewport({...screen, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile});
   const client = await page.createCDPSession();
@@ -76,23 +81,44 @@ function readPng(file) {
   return {width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20)};
 }
 
-// A finger's tap on the middle of the first pressable button that is named, or whose click
-// passes, one of `names`; waits until one is up.
-async function tapButton(page, client, names, {parent = null} = {}) {
+// Waits for the first pressable button named, or whose click passes, one of `names` (and below
+// an object named `parent`, when given); its place in CSS pixels from the top left.
+async function waitForButton(page, names, parent = null) {
   const found = await page.waitForFunction(
     (wanted, under) => {
-      const list = window.Module && window.Module.crControls ? window.Module.crControls() : [];
-      return list.find((button) => (under === null || button.parent === under) &&
-                                   (wanted.includes(button.name) ||
-                                    button.texts.some((text) => wanted.includes(text)))) || null;
+      const shown = window.Module && window.Module.crControls ? window.Module.crControls() : null;
+      return (shown && shown.buttons.find((button) =>
+        (under === null || button.parent === under) &&
+        (wanted.includes(button.name) || button.texts.some((text) => wanted.includes(text))))) ||
+        null;
     },
     {timeout: 60000, polling: 100}, names, parent);
   const button = await found.jsonValue();
-  const point = {x: button.x + button.width / 2, y: button.y + button.height / 2, id: 1};
-  await client.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [point]});
-  await new Promise((resolve) => setTimeout(resolve, 150));
+  return {name: button.name, x: button.x + button.width / 2, y: button.y + button.height / 2};
+}
+
+// A finger down and up again on the button's middle, as the browser gets it from a screen.
+async function tap(client, point) {
+  const touch = {x: point.x, y: point.y, id: 1};
+  await client.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [touch]});
+  await new Promise((resolve) => setTimeout(resolve, 120));
   await client.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
-  return button;
+}
+
+async function waitForScene(page, name) {
+  await page.waitForFunction((wanted) => window.Module && window.Module.crControls &&
+                                         window.Module.crControls().scene === wanted,
+                             {timeout: 120000, polling: 200}, name);
+}
+
+// A page on a browser profile of its own, as a first visit is.
+async function freshPage({mobile}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({...screen, isMobile: mobile, hasTouch: mobile});
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  return {context, page, problems};
 }
 
 before(async () => {
@@ -134,29 +160,45 @@ describe("the page loads", () => {
   });
 });
 
-describe("the runner in the page", () => {
-  it("replays the recorded drive to the finish as the desktop build does", async () => {
-    // Half the pixels: the software GL draws the same frames sooner.
+// The recorded drive on a fresh profile: the page's replay is the desktop's, and what it
+// stored is there after a reload and after the browser was closed. The second case reads what
+// the first stored.
+describe("a recorded drive in the page", () => {
+  const stored = ["Camera\tint\t1", "TestLevel\tint\t1", "TestLevel_BestTime\tfloat\t29.666668",
+                  "TotalCoins\tint\t159", "Unlock\tint\t16"];
+
+  it("replays to the finish as the desktop build does", async () => {
+    // A quarter of the pixels: the software GL keeps up with the display's 60 frames.
     const {lines, code, summary} = await runPage(
       "?scene=TestLevel&input=/fixtures/drive_to_finish.json&stop-after-input&size=1280x720",
-      {scale: 0.5});
+      {scale: 0.25});
     assert.equal(code, 0, lines.join("\n"));
+    assert.deepEqual(summary, {Unlock: 16, coinsPickedUp: 5, finished: true, frames: 2001,
+                               raceTime: 29.666667938232422, scene: "TestLevel", seconds: 33.35,
+                               wallet: 159});
     const native = process.env.CR_WEB_NATIVE;
     if (native) {
       const data = fs.mkdtempSync(path.join(os.tmpdir(), "cr-web-native-"));
       const out = execFileSync(native, ["--headless", "--scene", "TestLevel", "--input",
                                         path.join(root, "tests/fixtures/drive_to_finish.json"),
                                         "--stop-after-input", "--data-dir", data],
-                               {env: {...process.env, CHECKPOINT_RUSH_CONTENT: path.join(root, "content")}});
+                               {env: {...process.env, CHECKPOINT_RUSH_CONTENT: path.join(root, "content")},
+                                stdio: ["ignore", "pipe", "ignore"]});
       fs.rmSync(data, {recursive: true, force: true});
-      const desktop = JSON.parse(out.toString().trim().split("\n").at(-1));
-      assert.deepEqual(summary, desktop);
+      assert.deepEqual(summary, JSON.parse(out.toString().trim().split("\n").at(-1)));
     }
-    assert.equal(summary.finished, true);
-    assert.equal(summary.frames, 2001);
-    assert.equal(summary.scene, "TestLevel");
   });
 
+  it("leaves every key stored through a reload and a closed browser", async () => {
+    assert.deepEqual(await storedSettings(), stored, "after the run");
+    assert.deepEqual(await storedSettings(), stored, "after a reload");
+    await browser.close();
+    await launch();
+    assert.deepEqual(await storedSettings(), stored, "after the browser was closed");
+  });
+});
+
+describe("the runner in the page", () => {
   it("writes the level's screenshot as a PNG download of the page's size", async () => {
     const {lines, code} = await runPage(
       "?scene=TestLevel&seconds=3&size=1280x720&screenshot=level.png");
@@ -170,36 +212,35 @@ describe("the runner in the page", () => {
   });
 });
 
-describe("touch", () => {
-  it("takes a phone's fingers from the splash through the menus to a level", async () => {
+describe("touch and mouse", () => {
+  it("take a phone's fingers from the splash through the menus to the first level", async () => {
+    const {context, page, problems} = await freshPage({mobile: true});
+    await page.goto(base + "?seconds=600");
+    const client = await page.createCDPSession();
     const pressed = [];
-    const {lines, code, summary} = await runPage("?seconds=120", {
-      mobile: true,
-      drive: async (page, client) => {
-        for (const names of [["OK"], ["Close", "Collect", "Claim"], ["Play"]]) {
-          pressed.push((await tapButton(page, client, names)).name);
-        }
-        pressed.push((await tapButton(page, client, ["1"], {parent: null})).name);
-        await page.waitForFunction(() => window.crExitCode !== undefined || false,
-                                   {timeout: 1000}).catch(() => {});
-        await page.evaluate(() => window.Module.ccall ? null : null);
-      },
-    });
-    assert.equal(code, 0, lines.join("\n"));
-    assert.ok(pressed.length >= 4, pressed.join(", "));
-    assert.match(summary.scene, /^Level/);
+    // Consent, the daily reward, Play, the vehicle, the first level's button, the controls.
+    for (const [names, parent] of [[["OK"]], [["day1"]], [["Play"]], [["Select"]],
+                                   [["Button"], "2"], [["ButtonMode"]]]) {
+      const button = await waitForButton(page, names, parent || null);
+      pressed.push(button.name);
+      await tap(client, button);
+    }
+    await waitForScene(page, "Meadow Lane");
+    await context.close();
+    assert.deepEqual(pressed, ["OK", "day1", "Play", "Select", "Button", "ButtonMode"]);
+    assert.deepEqual(problems, []);
   });
-});
 
-describe("stored settings", () => {
-  it("keep every key through a reload and a closed browser", async () => {
-    const played = await runPage("?autoplay&levels=1");
-    assert.equal(played.code, 0, played.lines.join("\n"));
-    const listed = await storedSettings();
-    assert.ok(listed.some((line) => line.startsWith("Unlock")), listed.join("\n"));
-    assert.deepEqual(await storedSettings(), listed, "after a reload");
-    await browser.close();
-    await launch();
-    assert.deepEqual(await storedSettings(), listed, "after the browser was closed");
+  it("take a desktop's mouse clicks", async () => {
+    const {context, page, problems} = await freshPage({mobile: false});
+    await page.goto(base + "?seconds=600");
+    const ok = await waitForButton(page, ["OK"]);
+    await page.mouse.click(ok.x, ok.y);
+    const reward = await waitForButton(page, ["day1"]);
+    await page.mouse.click(reward.x, reward.y);
+    await waitForButton(page, ["Play"]);
+    await waitForScene(page, "MainMenu");
+    await context.close();
+    assert.deepEqual(problems, []);
   });
 });

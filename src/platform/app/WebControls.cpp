@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiService.h"
@@ -31,8 +32,10 @@ std::string describePressableButtons(Engine& engine) {
     nlohmann::json list = nlohmann::json::array();
     auto* ui = engine.find<UiService>();
     auto* app = engine.find<App>();
+    auto* scenes = engine.find<SceneManager>();
+    nlohmann::json answer = {{"scene", scenes ? scenes->currentName() : ""}, {"buttons", list}};
     if (ui == nullptr || app == nullptr) {
-        return list.dump();
+        return answer.dump();
     }
     const float height = static_cast<float>(app->screenSize().height);
     std::function<void(const GameObject&)> walk = [&](const GameObject& object) {
@@ -65,7 +68,8 @@ std::string describePressableButtons(Engine& engine) {
             walk(*root);
         }
     }
-    return list.dump();
+    answer["buttons"] = std::move(list);
+    return answer.dump();
 }
 
 }  // namespace cr

@@ -7,8 +7,9 @@ namespace cr {
 
 class Engine;
 
-// A JSON array, in the canvas's order: {"name", "parent", "texts" (what its clicks pass),
-// "x", "y", "width", "height"} in CSS pixels from the top left, as the page's touches count.
+// JSON: {"scene": the scene's name, "buttons": [...]}, the buttons in the canvas's order, each
+// {"name", "parent", "texts" (what its clicks pass), "x", "y", "width", "height"} in CSS
+// pixels from the top left, as the page's touches count.
 std::string describePressableButtons(Engine& engine);
 
 }  // namespace cr

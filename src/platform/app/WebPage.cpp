@@ -31,14 +31,17 @@ struct PageLoop {
 };
 
 // Lets a test ask which buttons are up and where (WebControls.h).
+// clang-format off
 EM_JS(void, crWebExposeControls, (void* loop),
-      { Module.crControls = () = > JSON.parse(UTF8ToString(_crWebControls(loop))); });
+      { Module.crControls = () => JSON.parse(UTF8ToString(_crWebControls(loop))); });
+// clang-format on
 
 // Copies the in-memory files of the data folder to IndexedDB (one transaction) and calls back
 // with whether it was committed.
+// clang-format off
 EM_JS(void, crWebStoreCopy, (void* loop), {
     FS.syncfs(
-        false, (error) = > {
+        false, (error) => {
             if (error) {
                 console.error("checkpoint-rush: the progress could not be saved in this browser (" +
                               (error.message || error) + "); trying again");
@@ -49,15 +52,20 @@ EM_JS(void, crWebStoreCopy, (void* loop), {
             _crWebStoreCopied(loop, error ? 0 : 1);
         });
 });
+// clang-format on
 
-EM_JS(void, crWebHideControls, (), { Module.crControls = () = > []; });
+// clang-format off
+EM_JS(void, crWebHideControls, (), { Module.crControls = () => ({scene: "", buttons: []}); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, crWebPageEnded, (int code), {
     console.log("checkpoint-rush: exit code " + code);
     if (Module.onGameEnd) {
         Module.onGameEnd(code);
     }
 });
+// clang-format on
 
 std::uint64_t commitsNow(PageLoop& loop) {
     if (!loop.run) {
@@ -154,6 +162,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void crWebStoreCopied(void* arg, int committed) 
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* crWebControls(void* arg) {
     auto* loop = static_cast<cr::PageLoop*>(arg);
-    loop->controls = loop->run ? cr::describePressableButtons(loop->run->engine()) : "[]";
+    loop->controls = loop->run ? cr::describePressableButtons(loop->run->engine())
+                               : R"({"scene": "", "buttons": []})";
     return loop->controls.c_str();
 }

@@ -12,45 +12,51 @@ namespace {
 
 // Full screen and landscape on the first touch, click or key, and again after the player left
 // full screen; a browser that refuses either keeps the page as it is.
+// clang-format off
 EM_JS(void, crWebAskFullScreenOnGesture, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas || Module.crFullScreenAsk) {
         return;
     }
-    Module.crFullScreenAsk = () = > {
+    Module.crFullScreenAsk = () => {
         if (document.fullscreenElement || !document.documentElement.requestFullscreen ||
             Module.crNoFullScreen) {
             return;
         }
-        document.documentElement.requestFullscreen({navigationUI : "hide"})
-            .then(() = > screen.orientation && screen.orientation.lock
+        document.documentElement.requestFullscreen({navigationUI: "hide"})
+            .then(() => screen.orientation && screen.orientation.lock
                            ? screen.orientation.lock("landscape")
                            : null)
-            .catch(() = > {});
+            .catch(() => {});
     };
     canvas.addEventListener("touchend", Module.crFullScreenAsk);
     canvas.addEventListener("mouseup", Module.crFullScreenAsk);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, crWebWakeLock, (int keepAwake), {
     if (!navigator.wakeLock) {
         return;
     }
     if (keepAwake && !Module.crWakeLock) {
         navigator.wakeLock.request("screen")
-            .then((lock) = > { Module.crWakeLock = lock; })
-            .catch(() = > {});
+            .then((lock) => { Module.crWakeLock = lock; })
+            .catch(() => {});
     } else if (!keepAwake && Module.crWakeLock) {
         Module.crWakeLock.release();
         Module.crWakeLock = null;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, crWebFullScreen, (), {
     if (Module.crFullScreenAsk) {
         Module.crFullScreenAsk();
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // True when the browser opened the address (a new tab); false when a blocker refused it.
+// clang-format off
 EM_JS(int, crWebOpenUrl, (const char* url), {
     // Asked without "noopener", which makes every answer null, then cut off from this page.
     const opened = window.open(UTF8ToString(url), "_blank");
@@ -23,6 +24,7 @@ EM_JS(int, crWebOpenUrl, (const char* url), {
     opened.opener = null;
     return 1;
 });
+// clang-format on
 
 class WebGameWindow : public GameWindow {
 public:

@@ -13,6 +13,7 @@ constexpr int kBufferFrames = 2048;  // the callback shares the page's thread: r
 
 // 0 without Web Audio; else the context's rate. `fill` is called with the backend, a buffer of
 // interleaved frames and their count, and returns nothing.
+// clang-format off
 EM_JS(int, crWebAudioOpen, (void* backend, int bufferFrames), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
@@ -22,7 +23,7 @@ EM_JS(int, crWebAudioOpen, (void* backend, int bufferFrames), {
     const node = context.createScriptProcessor(bufferFrames, 0, 2);
     const bytes = bufferFrames * 2 * 4;
     const buffer = _malloc(bytes);
-    node.onaudioprocess = (event) = > {
+    node.onaudioprocess = (event) => {
         _crWebAudioFill(backend, buffer, bufferFrames);
         const mixed = HEAPF32.subarray(buffer >> 2, (buffer >> 2) + bufferFrames * 2);
         const left = event.outputBuffer.getChannelData(0);
@@ -33,18 +34,20 @@ EM_JS(int, crWebAudioOpen, (void* backend, int bufferFrames), {
         }
     };
     node.connect(context.destination);
-    const resume = () = > {
-        if (context.state != = "running") {
+    const resume = () => {
+        if (context.state !== "running") {
             context.resume();
         }
     };
-    for (const kind of["touchend", "mousedown", "keydown"]) {
-        window.addEventListener(kind, resume, {capture : true});
+    for (const kind of ["touchend", "mousedown", "keydown"]) {
+        window.addEventListener(kind, resume, {capture: true});
     }
     Module.crAudio = {context, node, buffer};
     return context.sampleRate;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, crWebAudioClose, (), {
     if (Module.crAudio) {
         Module.crAudio.node.onaudioprocess = null;
@@ -54,6 +57,7 @@ EM_JS(void, crWebAudioClose, (), {
         Module.crAudio = null;
     }
 });
+// clang-format on
 
 class WebAudioBackend : public AudioBackend {
 public:

@@ -53,26 +53,30 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
 
 // The back button or gesture: the page keeps one entry of its own in the history, so going
 // back stays on the page and is told to the game as Escape.
+// clang-format off
 EM_JS(void, crWebCatchBack, (), {
     if (Module.crBack) {
         return;
     }
-    history.pushState({game : true}, "");
-    Module.crBack = () = > {
-        history.pushState({game : true}, "");
-        for (const type of["keydown", "keyup"]) {
-            window.dispatchEvent(new KeyboardEvent(type, {key : "GoBack", code : "BrowserBack"}));
+    history.pushState({game: true}, "");
+    Module.crBack = () => {
+        history.pushState({game: true}, "");
+        for (const type of ["keydown", "keyup"]) {
+            window.dispatchEvent(new KeyboardEvent(type, {key: "GoBack", code: "BrowserBack"}));
         }
     };
     window.addEventListener("popstate", Module.crBack);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, crWebReleaseBack, (), {
     if (Module.crBack) {
         window.removeEventListener("popstate", Module.crBack);
         Module.crBack = null;
     }
 });
+// clang-format on
 
 }  // namespace
 
