@@ -5,7 +5,12 @@
 set(CR_WEB ON)
 set(CR_TESTS OFF CACHE BOOL "" FORCE)
 set(CR_BENCH OFF CACHE BOOL "" FORCE)
-set(CR_WEB_CACHE "$ENV{HOME}/.cache/checkpoint-rush-web" CACHE PATH "Where scripts/web_deps put the web's libraries")
+if(DEFINED ENV{CR_WEB_CACHE})
+    set(cr_web_cache_default "$ENV{CR_WEB_CACHE}")
+else()
+    set(cr_web_cache_default "$ENV{HOME}/.cache/checkpoint-rush-web")
+endif()
+set(CR_WEB_CACHE "${cr_web_cache_default}" CACHE PATH "Where scripts/web_deps put the web's libraries")
 
 function(cr_web_library_folder var name)
     file(GLOB found LIST_DIRECTORIES true "${CR_WEB_CACHE}/${name}-[0-9]*")

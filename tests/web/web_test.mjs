@@ -150,14 +150,44 @@ describe("the page loads", () => {
     }
   });
 
-  it("says why when a recording from another site is asked for", async () => {
-    const page = await browser.newPage();
-    await page.goto(base + "?input=" + encodeURIComponent("http://example.invalid/drive.json"));
-    const text = await page.$eval("#message", (element) => element.textContent);
-    await page.close();
-    assert.equal(text, "input=http://example.invalid/drive.json: only a recording from this " +
-                       "site can be replayed");
-  });
+  // What the page says instead of starting: the address, and what the browser lacks (taken
+  // away before the page's own script runs).
+  const refusals = [
+    {what: "a recording from another site",
+     query: "?input=" + encodeURIComponent("http://example.invalid/drive.json"),
+     says: "input=http://example.invalid/drive.json: only a recording from this site can be " +
+           "replayed"},
+    {what: "a screenshot name with a folder", query: "?screenshot=../shot.png",
+     says: "screenshot=../shot.png: a file name ending in .png, of letters, digits, '.', '_' " +
+           "and '-'"},
+    {what: "no WebGL 2", query: "",
+     before: () => {
+       const real = HTMLCanvasElement.prototype.getContext;
+       HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+         return kind === "webgl2" ? null : real.call(this, kind, ...rest);
+       };
+     },
+     says: "This game draws with WebGL 2, which this browser does not offer here. Try a " +
+           "current browser, or turn on graphics acceleration in its settings."},
+    {what: "no storage for the page", query: "",
+     before: () => Object.defineProperty(window, "indexedDB", {value: undefined}),
+     says: "This browser keeps no storage for this page (private browsing may turn it off), " +
+           "so progress could not be kept. Open the page in a normal window to play."},
+  ];
+  for (const refusal of refusals) {
+    it(`says so in words for ${refusal.what}`, async () => {
+      const page = await browser.newPage();
+      if (refusal.before) {
+        await page.evaluateOnNewDocument(refusal.before);
+      }
+      await page.goto(base + refusal.query);
+      const text = await page.$eval("#message", (element) => element.textContent);
+      const started = await page.evaluate(() => typeof window.Module?.wasmBinary);
+      await page.close();
+      assert.equal(text, refusal.says);
+      assert.equal(started, "undefined", "nothing fetched or started");
+    });
+  }
 });
 
 // The recorded drive on a fresh profile: the page's replay is the desktop's, and what it
@@ -231,16 +261,30 @@ describe("touch and mouse", () => {
     assert.deepEqual(problems, []);
   });
 
-  it("take a desktop's mouse clicks", async () => {
+  it("take a desktop's mouse clicks, its Escape key and the browser's back button", async () => {
     const {context, page, problems} = await freshPage({mobile: false});
     await page.goto(base + "?seconds=600");
-    const ok = await waitForButton(page, ["OK"]);
-    await page.mouse.click(ok.x, ok.y);
-    const reward = await waitForButton(page, ["day1"]);
-    await page.mouse.click(reward.x, reward.y);
-    await waitForButton(page, ["Play"]);
-    await waitForScene(page, "MainMenu");
+    const click = async (names) => {
+      const button = await waitForButton(page, names);
+      await page.mouse.click(button.x, button.y, {delay: 80});
+    };
+    await click(["OK"]);
+    await click(["day1"]);
+    // Escape, and then the back button, each leave the vehicle choice for the menu.
+    for (const back of [async () => {
+                          await page.keyboard.down("Escape");
+                          await new Promise((resolve) => setTimeout(resolve, 150));
+                          await page.keyboard.up("Escape");
+                        },
+                        () => page.goBack()]) {
+      await click(["Play"]);
+      await waitForButton(page, ["Select"]);
+      await back();
+      await waitForButton(page, ["Play"]);
+    }
+    const scene = await page.evaluate(() => window.Module.crControls().scene);
     await context.close();
+    assert.equal(scene, "MainMenu");
     assert.deepEqual(problems, []);
   });
 });

@@ -59,11 +59,14 @@ EM_JS(void, crWebCatchBack, (), {
         return;
     }
     history.pushState({game: true}, "");
+    // Held for a few frames, as a key pressed by hand is: the game reads holds as well as
+    // presses.
+    const back = (type) => window.dispatchEvent(
+        new KeyboardEvent(type, {key: "GoBack", code: "BrowserBack"}));
     Module.crBack = () => {
         history.pushState({game: true}, "");
-        for (const type of ["keydown", "keyup"]) {
-            window.dispatchEvent(new KeyboardEvent(type, {key: "GoBack", code: "BrowserBack"}));
-        }
+        back("keydown");
+        setTimeout(() => back("keyup"), 100);
     };
     window.addEventListener("popstate", Module.crBack);
 });
