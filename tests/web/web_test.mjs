@@ -92,7 +92,12 @@ async function waitForButton(page, names, parent = null) {
         (wanted.includes(button.name) || button.texts.some((text) => wanted.includes(text))))) ||
         null;
     },
-    {timeout: 60000, polling: 100}, names, parent);
+    {timeout: 60000, polling: 100}, names, parent).catch(async (error) => {
+    const shown = await page.evaluate(() => window.Module?.crControls?.());
+    throw new Error(`no ${names.join(" or ")} button: ${error.message}; shown: ` +
+                    JSON.stringify(shown && {scene: shown.scene,
+                                             buttons: shown.buttons.map((b) => b.name)}));
+  });
   const button = await found.jsonValue();
   return {name: button.name, x: button.x + button.width / 2, y: button.y + button.height / 2};
 }
@@ -115,6 +120,8 @@ async function waitForScene(page, name) {
 async function freshPage({mobile}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  // Keys go to the page in front, as they do to the tab a player looks at.
+  await page.bringToFront();
   await page.setViewport({...screen, isMobile: mobile, hasTouch: mobile});
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
@@ -261,30 +268,36 @@ describe("touch and mouse", () => {
     assert.deepEqual(problems, []);
   });
 
-  it("take a desktop's mouse clicks, its Escape key and the browser's back button", async () => {
-    const {context, page, problems} = await freshPage({mobile: false});
-    await page.goto(base + "?seconds=600");
-    const click = async (names) => {
-      const button = await waitForButton(page, names);
-      await page.mouse.click(button.x, button.y, {delay: 80});
-    };
-    await click(["OK"]);
-    await click(["day1"]);
-    // Escape, and then the back button, each leave the vehicle choice for the menu.
-    for (const back of [async () => {
-                          await page.keyboard.down("Escape");
-                          await new Promise((resolve) => setTimeout(resolve, 150));
-                          await page.keyboard.up("Escape");
-                        },
-                        () => page.goBack()]) {
+  // A desktop's mouse through the menus, then a way back from the vehicle choice to the menu:
+  // the Escape key, and the browser's back button, which the page tells the game as Escape.
+  const backs = [
+    {what: "the Escape key", back: async (page) => {
+      await page.focus("#canvas");
+      await page.keyboard.down("Escape");
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      await page.keyboard.up("Escape");
+    }},
+    {what: "the browser's back button", back: (page) => page.goBack()},
+  ];
+  for (const {what, back} of backs) {
+    it(`take a desktop's mouse clicks, and ${what} back to the menu`, async () => {
+      const {context, page, problems} = await freshPage({mobile: false});
+      await page.goto(base + "?seconds=600");
+      const click = async (names) => {
+        const button = await waitForButton(page, names);
+        await page.mouse.click(button.x, button.y, {delay: 80});
+      };
+      await click(["OK"]);
+      await click(["day1"]);
       await click(["Play"]);
       await waitForButton(page, ["Select"]);
-      await back();
-      await waitForButton(page, ["Play"]);
-    }
-    const scene = await page.evaluate(() => window.Module.crControls().scene);
-    await context.close();
-    assert.equal(scene, "MainMenu");
-    assert.deepEqual(problems, []);
-  });
+      await back(page);
+      const play = await waitForButton(page, ["Play"]);
+      const scene = await page.evaluate(() => window.Module.crControls().scene);
+      await context.close();
+      assert.equal(play.name, "Play");
+      assert.equal(scene, "MainMenu");
+      assert.deepEqual(problems, []);
+    });
+  }
 });

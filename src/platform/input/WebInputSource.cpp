@@ -52,22 +52,32 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
 }
 
 // The back button or gesture: the page keeps one entry of its own in the history, so going
-// back stays on the page and is told to the game as Escape.
+// back stays on the page and is told to the game as Escape. Browsers pass over entries made
+// without the player's touch, click or key, so the entry is made at the next one of those.
 // clang-format off
 EM_JS(void, crWebCatchBack, (), {
     if (Module.crBack) {
         return;
     }
-    history.pushState({game: true}, "");
     // Held for a few frames, as a key pressed by hand is: the game reads holds as well as
     // presses.
     const back = (type) => window.dispatchEvent(
         new KeyboardEvent(type, {key: "GoBack", code: "BrowserBack"}));
+    let armed = false;
+    Module.crArmBack = (event) => {
+        if (!armed && event.isTrusted) {
+            history.pushState({game: true}, "");
+            armed = true;
+        }
+    };
     Module.crBack = () => {
-        history.pushState({game: true}, "");
+        armed = false;
         back("keydown");
         setTimeout(() => back("keyup"), 100);
     };
+    for (const kind of ["touchend", "mouseup", "keyup"]) {
+        window.addEventListener(kind, Module.crArmBack, {capture: true});
+    }
     window.addEventListener("popstate", Module.crBack);
 });
 // clang-format on
@@ -76,6 +86,9 @@ EM_JS(void, crWebCatchBack, (), {
 EM_JS(void, crWebReleaseBack, (), {
     if (Module.crBack) {
         window.removeEventListener("popstate", Module.crBack);
+        for (const kind of ["touchend", "mouseup", "keyup"]) {
+            window.removeEventListener(kind, Module.crArmBack, {capture: true});
+        }
         Module.crBack = null;
     }
 });
