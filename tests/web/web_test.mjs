@@ -235,6 +235,50 @@ describe("a recorded drive in the page", () => {
   });
 });
 
+// A browser whose storage refuses writes (a full disk, a quota): the page says so, the run
+// ends with code 1 after its tries, and what was stored before is all still there, whole.
+describe("a browser storage that refuses writes", () => {
+  // Each write's transaction is abandoned, as the browser abandons one that finds the disk
+  // full when it commits.
+  const refuse = () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function(...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  };
+
+  it("is said on the page, fails the run and keeps the stored settings as they were", async () => {
+    const before = await storedSettings();
+    const page = await browser.newPage();
+    const lines = [];
+    const errors = [];
+    page.on("console", (message) => (message.type() === "log" ? lines : errors).push(message.text()));
+    await page.evaluateOnNewDocument(refuse);
+    await page.goto(base + "?settings=" + encodeURIComponent("set TotalCoins int 7"));
+    await page.waitForFunction(() => window.crExitCode !== undefined,
+                               {timeout: 60000, polling: 200});
+    const code = await page.evaluate(() => window.crExitCode);
+    const banner = await page.$eval("#banner", (element) =>
+      element.style.display === "block" ? element.textContent : "");
+    await page.close();
+    assert.equal(code, 1, lines.join("\n"));
+    assert.equal(banner, "Progress could not be saved in this browser; trying again…");
+    assert.ok(errors.some((text) => text.startsWith(
+      "checkpoint-rush: the progress could not be saved in this browser (")),
+              errors.join("\n"));
+    assert.deepEqual(await storedSettings(), before);
+  });
+
+  it("saves the change once the storage takes writes again", async () => {
+    const {lines, code} = await runPage("?settings=" + encodeURIComponent("set TotalCoins int 7"));
+    assert.equal(code, 0, lines.join("\n"));
+    const after = await storedSettings();
+    assert.ok(after.includes("TotalCoins\tint\t7"), after.join("\n"));
+  });
+});
+
 describe("the runner in the page", () => {
   it("writes the level's screenshot as a PNG download of the page's size", async () => {
     const {lines, code} = await runPage(
