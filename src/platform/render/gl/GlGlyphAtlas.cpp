@@ -14,12 +14,6 @@
 
 namespace cr {
 
-namespace {
-constexpr int kLargestFontPixels = 400;
-constexpr int kLargestAtlas = 2048;
-constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
-}  // namespace
-
 // The font file, opened once per pixel size, and the metrics laid out with it.
 class GlGlyphAtlas::Font {
 public:
@@ -138,59 +132,12 @@ std::vector<std::filesystem::path> GlGlyphAtlas::defaultFontPaths() {
             "/usr/local/share/fonts/DejaVuSans.ttf"};
 }
 
-int GlGlyphAtlas::pixels(float size) {
-    return std::clamp(static_cast<int>(std::lround(size)), 1, kLargestFontPixels);
-}
-
 bool GlGlyphAtlas::hasFont() {
     return font_->at(24) != nullptr;
 }
 
 const FontMetrics& GlGlyphAtlas::metrics() const {
     return font_->metrics;
-}
-
-void GlGlyphAtlas::clear() {
-    if (onClear_) {
-        onClear_();
-    }
-    glyphs_.clear();
-    shelfX_ = shelfY_ = shelfHeight_ = 0;
-    ++generation_;
-    if (texture_ == 0) {
-        glGenTextures(1, &texture_);
-    }
-    // Cleared to transparent, so the padding around every glyph stays empty.
-    std::vector<std::uint8_t> empty(static_cast<std::size_t>(side_) * side_ * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 empty.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-bool GlGlyphAtlas::place(int width, int height, int& x, int& y) {
-    const int w = width + 2 * kPadding;
-    const int h = height + 2 * kPadding;
-    if (w > side_ || h > side_) {
-        return false;
-    }
-    if (shelfX_ + w > side_) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h > side_) {
-        return false;
-    }
-    x = shelfX_ + kPadding;
-    y = shelfY_ + kPadding;
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    return true;
 }
 
 const AtlasGlyph& GlGlyphAtlas::glyph(int pixelSize, char32_t codePoint) {

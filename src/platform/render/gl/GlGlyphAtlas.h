@@ -47,8 +47,12 @@ public:
     static int pixels(float size);
 
 private:
+    static constexpr int kLargestFontPixels = 400;
+    static constexpr int kLargestAtlas = 2048;
+    static constexpr int kPadding = 1;  // keeps neighbours out of a glyph's filtered edge
+
     class Font;
-    void clear();
+    void clear();  // the shelves and the texture: GlGlyphAtlasShelves.cpp, for both font readers
     bool place(int width, int height, int& x, int& y);
 
     std::unique_ptr<Font> font_;
