@@ -84,6 +84,8 @@ void GlScaledView::finish(unsigned target, PixelSize targetPixels) {
         failed_ = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    // The canvas is drawn over the view next, across the whole target.
+    glViewport(0, 0, targetPixels.width, targetPixels.height);
 }
 
 }  // namespace cr

@@ -266,6 +266,11 @@ TEST_P(GlBackend, ARenderScaleBelowOneStretchesTheViewOverTheWholeWindow) {
             reds.insert(pixels[i]);
         }
         EXPECT_EQ(reds.size() > 2, c.blendedEdges) << c.scale;
+        // What is drawn over the view next, the canvas, takes the whole window too.
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], kWidth) << c.scale;
+        EXPECT_EQ(viewport[3], kHeight) << c.scale;
     }
     backend.setRenderScale(0.1f);
     EXPECT_EQ(backend.renderScale(), 0.25f);
