@@ -159,14 +159,6 @@ const AtlasGlyph& GlGlyphAtlas::glyph(int pixelSize, char32_t codePoint) {
     }
     SDL_Surface* rgba = argb ? SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba != nullptr && rgba->w > 0 && rgba->h > 0) {
-        int x = 0, y = 0;
-        if (!place(rgba->w, rgba->h, x, y)) {
-            if (side_ < kLargestAtlas) {
-                side_ *= 2;
-            }
-            clear();
-            place(rgba->w, rgba->h, x, y);
-        }
         // Tight rows for the upload; the surface may pad its pitch.
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
         SDL_LockSurface(rgba);
@@ -177,18 +169,7 @@ const AtlasGlyph& GlGlyphAtlas::glyph(int pixelSize, char32_t codePoint) {
                         static_cast<std::size_t>(rgba->w) * 4);
         }
         SDL_UnlockSurface(rgba);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE,
-                        rows.data());
-        const auto side = static_cast<float>(side_);
-        entry.drawn = true;
-        entry.width = rgba->w;
-        entry.height = rgba->h;
-        entry.u0 = static_cast<float>(x) / side;
-        entry.v0 = static_cast<float>(y) / side;
-        entry.u1 = static_cast<float>(x + rgba->w) / side;
-        entry.v1 = static_cast<float>(y + rgba->h) / side;
+        entry = store(rgba->w, rgba->h, rows.data());
     }
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(argb);

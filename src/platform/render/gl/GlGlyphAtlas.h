@@ -5,6 +5,7 @@
 // shelf of the atlas. When the atlas is full it is cleared; `generation` counts the clears,
 // and the listener set with `onClear` runs first so pending draws can be flushed.
 // A missing font costs one log line; texts are then not drawn.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -54,6 +55,8 @@ private:
     class Font;
     void clear();  // the shelves and the texture: GlGlyphAtlasShelves.cpp, for both font readers
     bool place(int width, int height, int& x, int& y);
+    // Tight RGBA rows of a rendered glyph, placed (growing the atlas when full) and uploaded.
+    AtlasGlyph store(int width, int height, const std::uint8_t* rgba);
 
     std::unique_ptr<Font> font_;
     unsigned texture_ = 0;

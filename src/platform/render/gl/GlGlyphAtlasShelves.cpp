@@ -57,4 +57,28 @@ bool GlGlyphAtlas::place(int width, int height, int& x, int& y) {
     return true;
 }
 
+AtlasGlyph GlGlyphAtlas::store(int width, int height, const std::uint8_t* rgba) {
+    int x = 0, y = 0;
+    if (!place(width, height, x, y)) {
+        if (side_ < kLargestAtlas) {
+            side_ *= 2;
+        }
+        clear();
+        place(width, height, x, y);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const auto side = static_cast<float>(side_);
+    AtlasGlyph entry;
+    entry.drawn = true;
+    entry.width = width;
+    entry.height = height;
+    entry.u0 = static_cast<float>(x) / side;
+    entry.v0 = static_cast<float>(y) / side;
+    entry.u1 = static_cast<float>(x + width) / side;
+    entry.v1 = static_cast<float>(y + height) / side;
+    return entry;
+}
+
 }  // namespace cr

@@ -4,15 +4,13 @@
 // when the size changes; with one sample, or where the driver offers none, it stays off and
 // the passes draw straight into the target.
 #include "platform/render/PixelSize.h"
+#include "platform/render/gl/GlViewBuffers.h"
 
 namespace cr {
 
 class GlMultisample {
 public:
     explicit GlMultisample(int samples);
-    GlMultisample(const GlMultisample&) = delete;
-    GlMultisample& operator=(const GlMultisample&) = delete;
-    ~GlMultisample();
 
     // The framebuffer to draw the frame into, of `pixels`, for `target`; 0 when multisampling
     // is off or the buffer could not be made (then draw into the target itself).
@@ -23,15 +21,8 @@ public:
     int samples() const { return samples_; }
 
 private:
-    void release();
-
     int samples_;
-    PixelSize size_{};
-    bool alpha_ = true;  // the phone dialect copies only between buffers of one format
-    unsigned framebuffer_ = 0;
-    unsigned color_ = 0;
-    unsigned depth_ = 0;
-    bool failed_ = false;
+    GlViewBuffers buffers_;
 };
 
 }  // namespace cr

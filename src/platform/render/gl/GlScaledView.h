@@ -5,6 +5,7 @@
 // only when the size changes; at scale 1, or where the buffer cannot be made, it stays off and
 // the view is drawn straight into the target.
 #include "platform/render/PixelSize.h"
+#include "platform/render/gl/GlViewBuffers.h"
 
 namespace cr {
 
@@ -13,11 +14,6 @@ PixelSize scaledPixels(PixelSize target, float scale);
 
 class GlScaledView {
 public:
-    GlScaledView() = default;
-    GlScaledView(const GlScaledView&) = delete;
-    GlScaledView& operator=(const GlScaledView&) = delete;
-    ~GlScaledView();
-
     // The framebuffer to draw the view into, of `pixels`, for `target`; 0 when it cannot be
     // made (then draw into the target itself).
     unsigned begin(unsigned target, PixelSize pixels);
@@ -25,14 +21,7 @@ public:
     void finish(unsigned target, PixelSize targetPixels);
 
 private:
-    void release();
-
-    PixelSize size_{};
-    bool alpha_ = true;  // the phone dialect copies only between buffers of one format
-    unsigned framebuffer_ = 0;
-    unsigned color_ = 0;
-    unsigned depth_ = 0;
-    bool failed_ = false;
+    GlViewBuffers buffers_{1};
 };
 
 }  // namespace cr
